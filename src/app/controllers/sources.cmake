@@ -1,0 +1,1 @@
+# Files of src/app/controllers, relative to src/app.

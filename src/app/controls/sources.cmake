@@ -1,0 +1,1 @@
+# Files of src/app/controls, relative to src/app.

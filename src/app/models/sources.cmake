@@ -1,0 +1,1 @@
+# Files of src/app/models, relative to src/app.

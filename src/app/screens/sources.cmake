@@ -1,0 +1,1 @@
+# Files of src/app/screens, relative to src/app.

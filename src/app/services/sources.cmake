@@ -1,0 +1,1 @@
+# Files of src/app/services, relative to src/app.

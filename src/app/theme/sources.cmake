@@ -1,0 +1,1 @@
+# Files of src/app/theme, relative to src/app.
