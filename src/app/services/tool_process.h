@@ -1,0 +1,72 @@
+// Runs one external command-line tool at a time: bounded output capture, an optional line
+// callback for standard output, an optional time limit, and a permanent stop.
+#pragma once
+
+#include <QCoroTask>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+class QProcess;
+
+namespace tessaro {
+
+struct ToolResult {
+    int exitCode = 0;
+    QString stdoutText; // the last 16384 UTF-16 code units of standard output
+    QString stderrText; // the same for standard error
+
+    // Raises ToolFailure(label, {}, message) for a non-zero exit code.
+    void requireSuccess(const QString &label) const;
+};
+
+// Keeps the tail of one output stream and splits it into lines for an optional callback.
+class BoundedText {
+public:
+    static constexpr qsizetype cap = 16384;
+
+    explicit BoundedText(std::function<void(const QString &)> onLine = {});
+
+    void add(const QString &chunk);
+    void finish();
+
+    [[nodiscard]] const QString &text() const { return m_text; }
+    [[nodiscard]] const QString &pending() const { return m_pending; }
+
+private:
+    std::function<void(const QString &)> m_onLine;
+    QString m_text;
+    QString m_pending;
+};
+
+class ToolProcess {
+public:
+    using LineCallback = std::function<void(const QString &)>;
+
+    ToolProcess();
+    ~ToolProcess();
+    ToolProcess(const ToolProcess &) = delete;
+    ToolProcess &operator=(const ToolProcess &) = delete;
+
+    // Raises StateFailure ("Processing was stopped.", "A tool is already running."),
+    // ToolFailure (cannot start) or TimeoutFailure. A non-zero exit code is not a failure here.
+    QCoro::Task<ToolResult> run(QString executable, QStringList arguments,
+                                LineCallback onStdout = {},
+                                std::optional<std::chrono::milliseconds> timeout = {});
+
+    // Stops for good and kills the running child, if any.
+    void dispose();
+
+    [[nodiscard]] bool isStopped() const { return m_stopped; }
+    [[nodiscard]] bool isRunning() const;
+
+private:
+    QPointer<QProcess> m_process;
+    bool m_stopped = false;
+};
+
+} // namespace tessaro
