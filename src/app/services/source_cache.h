@@ -2,6 +2,8 @@
 // the media files and an empty "complete" marker. All state lives in the file system.
 #pragma once
 
+#include "services/file_work.h"
+
 #include <QCoroTask>
 #include <QString>
 #include <QStringList>
@@ -13,8 +15,9 @@ namespace tessaro {
 class SourceCache {
 public:
     // The root is the "sources" folder in `cacheLocation`; empty means the platform's per-user
-    // application cache folder.
-    explicit SourceCache(QString cacheLocation = {});
+    // application cache folder. A set `stop` flag makes a copy in progress in `store` fail
+    // with "Processing was stopped." within one buffer.
+    explicit SourceCache(QString cacheLocation = {}, fileWork::StopFlag stop = {});
 
     QCoro::Task<std::optional<QString>> find(QString videoId, QString qualityName);
     QCoro::Task<void> touch(QString entryFolder);
@@ -23,8 +26,13 @@ public:
     QCoro::Task<void> prune();
     QCoro::Task<void> clear();
 
+    // The file work runs on pool threads; these are its synchronous forms.
+    [[nodiscard]] QString root() const;
+    [[nodiscard]] static bool isFresh(const QString &entryFolder);
+
 private:
     QString m_cacheLocation;
+    fileWork::StopFlag m_stop;
 };
 
 } // namespace tessaro

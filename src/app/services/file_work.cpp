@@ -1,0 +1,147 @@
+#include "services/file_work.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+
+using namespace Qt::StringLiterals;
+
+namespace tessaro::fileWork {
+
+namespace {
+
+FileSystemFailure::Reason reasonOf(std::error_code error) {
+    if (error == std::errc::file_exists)
+        return FileSystemFailure::Reason::alreadyExists;
+    if (error == std::errc::no_such_file_or_directory)
+        return FileSystemFailure::Reason::notFound;
+    if (error == std::errc::permission_denied || error == std::errc::operation_not_permitted)
+        return FileSystemFailure::Reason::accessDenied;
+    return FileSystemFailure::Reason::other;
+}
+
+QString uniqueEnding() {
+    static constexpr char16_t letters[] = u"abcdefghijklmnopqrstuvwxyz0123456789";
+    QString ending;
+    for (int i = 0; i < 8; ++i)
+        ending += QChar(letters[QRandomGenerator::global()->bounded(36)]);
+    return ending;
+}
+
+} // namespace
+
+QString stoppedMessage() {
+    return u"Processing was stopped."_s;
+}
+
+void ensureRunning(const StopFlag &stop) {
+    if (stop && stop->load(std::memory_order_relaxed))
+        throw StateFailure(stoppedMessage());
+}
+
+std::filesystem::path fsPath(const QString &path) {
+#ifdef Q_OS_WIN
+    return std::filesystem::path(path.toStdWString());
+#else
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+#endif
+}
+
+QString fromFsPath(const std::filesystem::path &path) {
+#ifdef Q_OS_WIN
+    return QString::fromStdWString(path.native());
+#else
+    return QFile::decodeName(QByteArray::fromStdString(path.native()));
+#endif
+}
+
+FileSystemFailure failure(const QString &message, const QString &path, std::error_code error) {
+    return FileSystemFailure(message, QDir::toNativeSeparators(path),
+                             error ? QString::fromLocal8Bit(error.message()) : QString(),
+                             reasonOf(error));
+}
+
+FileSystemFailure failure(const QString &message, const QFile &file) {
+    const auto reason = file.error() == QFileDevice::PermissionsError
+                            ? FileSystemFailure::Reason::accessDenied
+                            : FileSystemFailure::Reason::other;
+    return FileSystemFailure(message, QDir::toNativeSeparators(file.fileName()), file.errorString(),
+                             reason);
+}
+
+void makePath(const QString &path) {
+    std::error_code error;
+    std::filesystem::create_directories(fsPath(path), error);
+    if (error)
+        throw failure(u"Creation failed"_s, path, error);
+}
+
+void removeRecursively(const QString &path) {
+    std::error_code error;
+    std::filesystem::remove_all(fsPath(path), error);
+    if (error)
+        throw failure(u"Deletion failed"_s, path, error);
+}
+
+QString makeUniqueFolder(const QString &parent, const QString &prefix) {
+    // A name that is taken is tried again with another ending; any other error is final.
+    for (int attempt = 0;; ++attempt) {
+        const QString path = QDir(parent).filePath(prefix + uniqueEnding());
+        std::error_code error;
+        if (std::filesystem::create_directory(fsPath(path), error))
+            return path;
+        if (!error && attempt < 100)
+            continue;
+        throw failure(u"Creation of temporary directory failed"_s, path,
+                      error ? error : std::make_error_code(std::errc::file_exists));
+    }
+}
+
+void copyFile(const QString &from, const QString &to, const StopFlag &stop) {
+    QFile input(from);
+    QFile output(to);
+    std::exception_ptr pending;
+    try {
+        ensureRunning(stop);
+        if (!input.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+            throw failure(u"Cannot open file"_s, input);
+        ensureRunning(stop);
+        if (!output.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+            throw failure(u"Cannot open file"_s, output);
+        QByteArray buffer(copyBufferSize, Qt::Uninitialized);
+        for (;;) {
+            ensureRunning(stop);
+            const qint64 read = input.read(buffer.data(), copyBufferSize);
+            ensureRunning(stop);
+            if (read < 0)
+                throw failure(u"Cannot read file"_s, input);
+            if (read == 0)
+                break;
+            for (qint64 written = 0; written < read;) {
+                const qint64 n = output.write(buffer.constData() + written, read - written);
+                if (n < 0)
+                    throw failure(u"Cannot write file"_s, output);
+                written += n;
+            }
+        }
+        ensureRunning(stop);
+        if (!output.flush())
+            throw failure(u"Cannot write file"_s, output);
+        ensureRunning(stop);
+    } catch (...) {
+        pending = std::current_exception();
+    }
+    // The output is closed first; a failure to close it wins, as the data may not be complete.
+    if (output.isOpen()) {
+        output.unsetError();
+        output.close();
+        if (output.error() != QFileDevice::NoError)
+            pending = std::make_exception_ptr(failure(u"Cannot close file"_s, output));
+    }
+    input.close();
+    if (pending)
+        std::rethrow_exception(pending);
+}
+
+} // namespace tessaro::fileWork
