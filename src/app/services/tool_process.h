@@ -3,15 +3,13 @@
 #pragma once
 
 #include <QCoroTask>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
-
-class QProcess;
 
 namespace tessaro {
 
@@ -61,12 +59,20 @@ public:
     // Stops for good and kills the running child, if any.
     void dispose();
 
-    [[nodiscard]] bool isStopped() const { return m_stopped; }
+    [[nodiscard]] bool isStopped() const;
     [[nodiscard]] bool isRunning() const;
 
 private:
-    QPointer<QProcess> m_process;
-    bool m_stopped = false;
+    struct Run;
+    struct Shared;
+
+    // The run lives in a state that the coroutine shares, so that a runner destroyed while its
+    // tool runs leaves the suspended run nothing dangling to touch.
+    static QCoro::Task<ToolResult> execute(std::shared_ptr<Shared> shared, QString executable,
+                                           QStringList arguments, LineCallback onStdout,
+                                           std::optional<std::chrono::milliseconds> timeout);
+
+    std::shared_ptr<Shared> m_shared;
 };
 
 } // namespace tessaro

@@ -1,0 +1,204 @@
+#!/usr/bin/env python3
+"""Stands in for yt-dlp in the tests: logs each call, then does what the scenario file says.
+
+The contract (call kinds, scenario actions, file naming) is documented in README.md beside this
+file; keep the two in step.
+"""
+
+import fcntl
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import time
+
+TOOLS = os.path.dirname(os.path.abspath(sys.argv[0]))
+LOG = os.path.join(TOOLS, "yt-dlp.log")
+KINDS_LOG = os.path.join(TOOLS, "yt-dlp.kinds.log")
+SCENARIO = os.path.join(TOOLS, "yt-dlp.scenario.json")
+SOURCE_DIR_FILE = os.path.join(TOOLS, "yt-dlp.source-dir")
+
+# Containers and codecs for the file endings the tests use; anything else becomes Matroska.
+CONTAINERS = {
+    "mp4": ("mp4", "libx264", "aac"),
+    "m4v": ("mp4", "libx264", "aac"),
+    "mov": ("mov", "libx264", "aac"),
+    "m4a": ("ipod", None, "aac"),
+    "mkv": ("matroska", "libx264", "aac"),
+    "webm": ("webm", "libvpx", "libopus"),
+    "opus": ("ogg", None, "libopus"),
+    "ogg": ("ogg", None, "libvorbis"),
+    "mp3": ("mp3", None, "libmp3lame"),
+    "wav": ("wav", None, "pcm_s16le"),
+}
+
+
+def options(argv):
+    """The options before "--"; what follows is the watch address."""
+    return argv[: argv.index("--")] if "--" in argv else argv
+
+
+def kind_of(argv):
+    opts = options(argv)
+    if "--skip-download" in opts and "--write-info-json" in opts:
+        return "metadata"
+    if "--write-subs" in opts:
+        return "subtitles-manual"
+    if "--write-auto-subs" in opts:
+        return "subtitles-automatic"
+    return "download"
+
+
+def option_value(argv, *names):
+    opts = options(argv)
+    for i, arg in enumerate(opts[:-1]):
+        if arg in names:
+            return opts[i + 1]
+    return None
+
+
+def log_call(argv, kind):
+    """Appends the call to both logs; returns how many calls of this kind came before it."""
+    with open(LOG, "a", encoding="utf-8") as log:
+        fcntl.flock(log, fcntl.LOCK_EX)
+        try:
+            earlier = 0
+            if os.path.exists(KINDS_LOG):
+                with open(KINDS_LOG, encoding="utf-8") as kinds:
+                    earlier = sum(1 for line in kinds if line.strip() == kind)
+            log.write(json.dumps(argv, ensure_ascii=False) + "\n")
+            log.flush()
+            with open(KINDS_LOG, "a", encoding="utf-8") as kinds:
+                kinds.write(kind + "\n")
+            return earlier
+        finally:
+            fcntl.flock(log, fcntl.LOCK_UN)
+
+
+FIELD = re.compile(r"%(?:%|\((?P<name>[^)]*)\)(?P<conv>[-#0 +]*\d*(?:\.\d+)?[diouxXeEfFgGcrsa]))")
+
+
+def expand(template, fields):
+    """Expands an output template: "%%" is one "%", "%(name)s" the field (yt-dlp's "NA" if
+    missing); any other "%" stays as it is."""
+
+    def field(match):
+        if match.group(0) == "%%":
+            return "%"
+        value = fields.get(match.group("name"), "NA")
+        conv = match.group("conv")
+        try:
+            return ("%" + conv) % value
+        except (TypeError, ValueError):
+            return str(value)
+
+    return FIELD.sub(field, template)
+
+
+def ffmpeg():
+    return shutil.which("ffmpeg") or "/usr/bin/ffmpeg"
+
+
+def make_media(path, media):
+    video = media.get("video", True)
+    audio = media.get("audio", True)
+    duration = str(media.get("duration", 2))
+    width = int(media.get("width", 160))
+    height = int(media.get("height", 120))
+    rate = int(media.get("rate", 25))
+    ext = os.path.splitext(path)[1].lstrip(".").lower()
+    muxer, vcodec, acodec = CONTAINERS.get(ext, ("matroska", "libx264", "aac"))
+    if vcodec is None:
+        video = False
+    args = [ffmpeg(), "-hide_banner", "-loglevel", "error", "-y"]
+    if video:
+        args += ["-f", "lavfi", "-i", f"testsrc=size={width}x{height}:rate={rate}:duration={duration}"]
+    if audio:
+        args += ["-f", "lavfi", "-i", f"sine=frequency=440:sample_rate=48000:duration={duration}"]
+    if video:
+        args += ["-c:v", vcodec, "-pix_fmt", "yuv420p"]
+        if vcodec == "libx264":
+            args += ["-preset", "ultrafast"]
+        elif vcodec == "libvpx":
+            args += ["-deadline", "realtime", "-cpu-used", "8", "-b:v", "200k"]
+    if audio:
+        args += ["-c:a", acodec, "-b:a", "64k"]
+    args += ["-f", muxer, path]
+    result = subprocess.run(args, stdin=subprocess.DEVNULL, capture_output=True, text=True)
+    if result.returncode != 0:
+        sys.stderr.write(f"fake yt-dlp: ffmpeg failed for {path}: {result.stderr}\n")
+        sys.exit(97)
+
+
+def source_dir():
+    if os.path.exists(SOURCE_DIR_FILE):
+        with open(SOURCE_DIR_FILE, encoding="utf-8") as f:
+            return f.read().strip()
+    return os.environ.get("TESSARO_SOURCE_DIR", os.getcwd())
+
+
+def write_file(spec, template):
+    if "fields" in spec:
+        path = expand(template, spec["fields"])
+    else:
+        path = os.path.join(os.path.dirname(expand(template, {})), spec["name"])
+    folder = os.path.dirname(path)
+    if folder:
+        os.makedirs(folder, exist_ok=True)
+    if "media" in spec:
+        make_media(path, spec["media"])
+    elif "fixture" in spec:
+        shutil.copyfile(os.path.join(source_dir(), spec["fixture"]), path)
+    elif "bytes" in spec:
+        with open(path, "wb") as f:
+            f.write(b"\0" * int(spec["bytes"]))
+    else:
+        with open(path, "w", encoding="utf-8", newline="") as f:
+            f.write(spec.get("text", ""))
+
+
+def action_for(kind, earlier):
+    if not os.path.exists(SCENARIO):
+        return {}
+    with open(SCENARIO, encoding="utf-8") as f:
+        scenario = json.load(f)
+    action = scenario.get(kind, {})
+    if isinstance(action, list):
+        if not action:
+            return {}
+        action = action[min(earlier, len(action) - 1)]
+    return action
+
+
+def main():
+    argv = sys.argv[1:]
+    kind = kind_of(argv)
+    earlier = log_call(argv, kind)
+    action = action_for(kind, earlier)
+
+    template = option_value(argv, "--output", "-o") or "%(title)s [%(id)s].%(ext)s"
+    for spec in action.get("files", []):
+        write_file(spec, template)
+
+    out = action.get("stdout", [])
+    if isinstance(out, str):
+        sys.stdout.write(out)
+    else:
+        for line in out:
+            sys.stdout.write(line + "\n")
+    sys.stdout.flush()
+    sys.stderr.write(action.get("stderr", ""))
+    sys.stderr.flush()
+
+    if action.get("hang", False):
+        while True:
+            time.sleep(3600)
+    if action.get("delaySeconds", 0):
+        time.sleep(float(action["delaySeconds"]))
+    sys.exit(int(action.get("exitCode", 0)))
+
+
+if __name__ == "__main__":
+    main()
