@@ -1,0 +1,25 @@
+// Turns the metadata file yt-dlp writes for a video into the subtitle tracks it offers. The file
+// comes from outside and is read defensively: malformed entries below the two subtitle tables are
+// skipped, anything worse raises a failure, nothing in it can crash or stall the reader.
+#pragma once
+
+#include "models/subtitle_track.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace tessaro {
+
+// Larger files are refused: a real metadata file is a few megabytes, and parsing grows memory by
+// an order of magnitude over the file's size.
+inline constexpr qint64 subtitleMetadataSizeLimit = qint64(64) * 1024 * 1024;
+
+// The sorted tracks of the "subtitles" and "automatic_captions" tables. Raises FormatFailure.
+[[nodiscard]] SubtitleTrackList parseSubtitleMetadata(const QByteArray &json);
+
+// Reads the file at `path` and parses it. Raises FileSystemFailure when the file cannot be read
+// and FormatFailure as parseSubtitleMetadata does, or when the file is larger than `sizeLimit`.
+[[nodiscard]] SubtitleTrackList readSubtitleMetadata(const QString &path,
+                                                     qint64 sizeLimit = subtitleMetadataSizeLimit);
+
+} // namespace tessaro
