@@ -54,19 +54,45 @@ private:
     std::coroutine_handle<> m_waiter;
 };
 
-QStringDecoder utf8Decoder() {
-    // Keep a leading byte-order mark as the character it is: the capture shows what the tool
-    // printed.
-    return QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
-}
+// Decodes one output stream chunk by chunk. Qt 6.4's decoder can carry a sequence that a chunk
+// cuts short into the next call, but when that sequence turns out malformed it also swallows the
+// byte after it (a line break, say). So the cut-short tail is held back here and decoded with
+// the next chunk, and the decoder itself keeps no state between calls.
+class Utf8Stream {
+public:
+    QString decode(QByteArray bytes) {
+        if (!m_carry.isEmpty())
+            bytes.prepend(std::exchange(m_carry, {}));
+        const qsizetype complete = completePrefix(bytes);
+        m_carry = bytes.sliced(complete);
+        bytes.truncate(complete);
+        return m_decoder(bytes);
+    }
 
-// Qt 6.4's decoder has no flush: bytes of a sequence that the stream cut short would vanish.
-// Decoding one more ASCII byte makes the decoder emit its replacement for them.
-QString flush(QStringDecoder &decoder) {
-    QString rest = decoder(QByteArrayView("\n", 1));
-    rest.chop(1);
-    return rest;
-}
+    // What is left at the end of the stream: a sequence cut short, shown as replacement.
+    QString finish() {
+        return m_carry.isEmpty() ? QString() : m_decoder(std::exchange(m_carry, {}));
+    }
+
+private:
+    // The length of `bytes` without a trailing multi-byte sequence that is not complete yet.
+    static qsizetype completePrefix(const QByteArray &bytes) {
+        const qsizetype size = bytes.size();
+        for (qsizetype i = size - 1; i >= 0 && i >= size - 3; --i) {
+            const auto byte = static_cast<unsigned char>(bytes[i]);
+            if ((byte & 0xC0) == 0x80)
+                continue; // a continuation byte: look further back for its lead
+            const qsizetype length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+            return size - i < length ? i : size;
+        }
+        return size;
+    }
+
+    // Keep a leading byte-order mark as the character it is: the capture shows what was printed.
+    QStringDecoder m_decoder{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                       QStringDecoder::Flag::ConvertInitialBom};
+    QByteArray m_carry;
+};
 
 } // namespace
 
@@ -143,21 +169,24 @@ struct ToolProcess::Run {
         }
     }
 
-    void readStdout() { out.add(outDecoder(process->readAllStandardOutput())); }
-    void readStderr() { err.add(errDecoder(process->readAllStandardError())); }
+    void readStdout() { feed(out, outDecoder.decode(process->readAllStandardOutput())); }
+    void readStderr() { feed(err, errDecoder.decode(process->readAllStandardError())); }
 
     void readRest() {
         readStdout();
         readStderr();
-        if (const QString rest = flush(outDecoder); !rest.isEmpty())
-            out.add(rest);
-        if (const QString rest = flush(errDecoder); !rest.isEmpty())
-            err.add(rest);
+        feed(out, outDecoder.finish());
+        feed(err, errDecoder.finish());
         out.finish();
     }
 
-    QStringDecoder outDecoder = utf8Decoder();
-    QStringDecoder errDecoder = utf8Decoder();
+    static void feed(BoundedText &text, const QString &chunk) {
+        if (!chunk.isEmpty())
+            text.add(chunk);
+    }
+
+    Utf8Stream outDecoder;
+    Utf8Stream errDecoder;
     BoundedText out;
     BoundedText err;
     QTimer timer;
