@@ -5,3 +5,4 @@ list(APPEND APP_SOURCES
 list(APPEND APP_SOURCES services/tool_process.h services/tool_process.cpp)
 list(APPEND APP_SOURCES services/bundled_tools.h services/bundled_tools.cpp)
 list(APPEND APP_SOURCES services/subtitle_metadata.h services/subtitle_metadata.cpp)
+list(APPEND APP_SOURCES services/subtitle_catalog.h services/subtitle_catalog.cpp)

@@ -7,6 +7,7 @@
 #include <QCoroTask>
 #include <QString>
 
+#include <chrono>
 #include <memory>
 
 namespace tessaro {
@@ -14,6 +15,7 @@ namespace tessaro {
 class SubtitleCatalog {
 public:
     explicit SubtitleCatalog(BundledTools tools);
+    // Stops the loads still running, as dispose does; they clean up after themselves.
     virtual ~SubtitleCatalog();
 
     // `url` is any link form YouTubeLink::parse accepts. Yields the sorted track list.
@@ -21,12 +23,18 @@ public:
     // Stops every load in progress; later loads fail with "Subtitle loading was stopped.".
     virtual void dispose();
 
+    // How long yt-dlp may take to list the metadata (120 seconds); tests shorten it.
+    void setTimeLimit(std::chrono::milliseconds limit);
+    // The loads in progress, each with its own runner.
+    [[nodiscard]] qsizetype activeProcessCount() const;
+
 protected:
     SubtitleCatalog() = default; // for test doubles
 
 private:
     struct Private;
-    std::unique_ptr<Private> d;
+    // Shared with every load in progress, so a load outlives the catalog safely.
+    std::shared_ptr<Private> d;
 };
 
 } // namespace tessaro

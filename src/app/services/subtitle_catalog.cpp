@@ -1,0 +1,129 @@
+#include "services/subtitle_catalog.h"
+
+#include "models/clip_request.h"
+#include "services/file_work.h"
+#include "services/subtitle_metadata.h"
+#include "services/tool_process.h"
+#include "support/failures.h"
+
+#include <QDir>
+
+#include <exception>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace tessaro {
+
+namespace {
+
+const QString loadFailedLabel = u"Unable to load subtitle choices. Retry this video."_s;
+
+// yt-dlp reads "%" in an output template as the start of a field, so the folder's own "%" signs
+// are doubled; the file name keeps its field.
+QString outputTemplate(const QString &folder) {
+    QString escaped = folder;
+    escaped.replace(u'%', u"%%"_s);
+    return QDir::toNativeSeparators(escaped + u"/metadata.%(ext)s"_s);
+}
+
+} // namespace
+
+struct SubtitleCatalog::Private {
+    BundledTools tools;
+    // Insertion-ordered: one runner per load in progress.
+    QList<std::shared_ptr<ToolProcess>> activeProcesses;
+    bool disposed = false;
+    std::chrono::milliseconds timeLimit = 120s;
+
+    void ensureActive() const {
+        if (disposed)
+            throw StateFailure(u"Subtitle loading was stopped."_s);
+    }
+
+    // Holds the state by a shared pointer, never the catalog itself: the catalog may be destroyed
+    // while a load waits, and the load must still clean up its runner and folder.
+    static QCoro::Task<SubtitleTrackList> load(std::shared_ptr<Private> self, QString url);
+};
+
+QCoro::Task<SubtitleTrackList> SubtitleCatalog::Private::load(std::shared_ptr<Private> self,
+                                                              QString url) {
+    const YouTubeLink link = YouTubeLink::parse(url);
+    self->ensureActive();
+
+    auto runner = std::make_shared<ToolProcess>();
+    self->activeProcesses.append(runner);
+    QString folder;
+    SubtitleTrackList tracks;
+    std::exception_ptr failure;
+    try {
+        auto makeFolder = [] {
+            return fileWork::makeUniqueFolder(QDir::tempPath(), u"tessaro-catalog-"_s);
+        };
+        folder = co_await fileWork::offThread(makeFolder);
+        self->ensureActive();
+
+        QStringList arguments = self->tools.ytDlpArguments();
+        arguments << u"--no-playlist"_s << u"--skip-download"_s << u"--write-info-json"_s
+                  << u"--no-write-subs"_s << u"--no-write-auto-subs"_s;
+        arguments << u"--socket-timeout"_s << u"30"_s;
+        arguments << u"--retries"_s << u"1"_s;
+        arguments << u"--output"_s << outputTemplate(folder);
+        arguments << u"--"_s << link.url();
+        const ToolResult result = co_await runner->run(self->tools.executable(u"yt-dlp"_s),
+                                                       arguments, {}, self->timeLimit);
+        result.requireSuccess(loadFailedLabel);
+        self->ensureActive();
+
+        // yt-dlp undoubles the "%" signs, so the file is found under the folder's plain path.
+        const QString metadata = QDir(folder).filePath(u"metadata.info.json"_s);
+        auto read = [metadata] { return readSubtitleMetadata(metadata); };
+        tracks = co_await fileWork::offThread(read);
+        self->ensureActive();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+
+    runner->dispose();
+    self->activeProcesses.removeOne(runner);
+    if (!folder.isEmpty()) {
+        auto remove = [folder] { fileWork::removeRecursively(folder); };
+        co_await fileWork::offThread(remove);
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+    co_return tracks;
+}
+
+SubtitleCatalog::SubtitleCatalog(BundledTools tools) : d(std::make_shared<Private>()) {
+    d->tools = std::move(tools);
+}
+
+SubtitleCatalog::~SubtitleCatalog() {
+    SubtitleCatalog::dispose();
+}
+
+QCoro::Task<SubtitleTrackList> SubtitleCatalog::load(QString url) {
+    return Private::load(d, std::move(url));
+}
+
+void SubtitleCatalog::dispose() {
+    if (!d)
+        return;
+    d->disposed = true;
+    // A copy: each load removes its own runner from the list when it ends.
+    const auto processes = d->activeProcesses;
+    for (const auto &process : processes)
+        process->dispose();
+}
+
+void SubtitleCatalog::setTimeLimit(std::chrono::milliseconds limit) {
+    if (d)
+        d->timeLimit = limit;
+}
+
+qsizetype SubtitleCatalog::activeProcessCount() const {
+    return d ? d->activeProcesses.size() : 0;
+}
+
+} // namespace tessaro
