@@ -6,7 +6,9 @@
 #include <QStringDecoder>
 #include <QTimer>
 
+#include <algorithm>
 #include <coroutine>
+#include <cstring>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -54,29 +56,44 @@ private:
     std::coroutine_handle<> m_waiter;
 };
 
-// Decodes one output stream chunk by chunk. Qt 6.4's decoder can carry a sequence that a chunk
-// cuts short into the next call, but when that sequence turns out malformed it also swallows the
-// byte after it (a line break, say). So the cut-short tail is held back here and decoded with
-// the next chunk, and the decoder itself keeps no state between calls.
+// Reads and decodes one output stream chunk by chunk into buffers that are reused from chunk to
+// chunk: a flood of output then costs no fresh memory per chunk (allocating and returning it
+// made page faults the runner's main cost).
+//
+// Qt 6.4's decoder can carry a sequence that a chunk cuts short into the next call, but when
+// that sequence turns out malformed it also swallows the byte after it (a line break, say). So
+// the cut-short tail is held back here and decoded with the next chunk, and the decoder itself
+// keeps no state between calls.
 class Utf8Stream {
 public:
-    QString decode(QByteArray bytes) {
-        if (!m_carry.isEmpty())
-            bytes.prepend(std::exchange(m_carry, {}));
-        const qsizetype complete = completePrefix(bytes);
-        m_carry = bytes.sliced(complete);
-        bytes.truncate(complete);
-        return m_decoder(bytes);
+    // Everything `device` holds for its current read channel, decoded. Valid until the next call.
+    QStringView read(QIODevice &device) {
+        const qint64 available = device.bytesAvailable();
+        if (available <= 0)
+            return {};
+        m_bytes.resize(m_carried + available);
+        const qint64 got = device.read(m_bytes.data() + m_carried, available);
+        return decode(m_carried + std::max<qint64>(got, 0), false);
     }
 
     // What is left at the end of the stream: a sequence cut short, shown as replacement.
-    QString finish() {
-        return m_carry.isEmpty() ? QString() : m_decoder(std::exchange(m_carry, {}));
-    }
+    QStringView finish() { return decode(m_carried, true); }
 
 private:
+    QStringView decode(qsizetype size, bool atEnd) {
+        const qsizetype complete =
+            atEnd ? size : completePrefix(QByteArrayView(m_bytes).first(size));
+        // UTF-8 never needs more UTF-16 code units than it has bytes; shrinking keeps capacity.
+        m_text.resize(complete);
+        const QChar *end =
+            m_decoder.appendToBuffer(m_text.data(), QByteArrayView(m_bytes).first(complete));
+        m_carried = size - complete;
+        std::memmove(m_bytes.data(), m_bytes.constData() + complete, m_carried);
+        return QStringView(m_text.constData(), end - m_text.constData());
+    }
+
     // The length of `bytes` without a trailing multi-byte sequence that is not complete yet.
-    static qsizetype completePrefix(const QByteArray &bytes) {
+    static qsizetype completePrefix(QByteArrayView bytes) {
         const qsizetype size = bytes.size();
         for (qsizetype i = size - 1; i >= 0 && i >= size - 3; --i) {
             const auto byte = static_cast<unsigned char>(bytes[i]);
@@ -91,7 +108,9 @@ private:
     // Keep a leading byte-order mark as the character it is: the capture shows what was printed.
     QStringDecoder m_decoder{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
                                                        QStringDecoder::Flag::ConvertInitialBom};
-    QByteArray m_carry;
+    QByteArray m_bytes;
+    QString m_text;
+    qsizetype m_carried = 0;
 };
 
 } // namespace
@@ -111,10 +130,13 @@ BoundedText::BoundedText(std::function<void(const QString &)> onLine)
     : m_onLine(std::move(onLine)) {}
 
 void BoundedText::add(const QString &chunk) {
-    appendTail(m_text, chunk);
+    add(QStringView(chunk));
+}
+
+void BoundedText::add(QStringView view) {
+    appendTail(m_text, view);
     if (!m_onLine)
         return;
-    const QStringView view(chunk);
     qsizetype start = 0;
     for (qsizetype i = 0; i < view.size(); ++i) {
         const char16_t c = view[i].unicode();
@@ -169,8 +191,14 @@ struct ToolProcess::Run {
         }
     }
 
-    void readStdout() { feed(out, outDecoder.decode(process->readAllStandardOutput())); }
-    void readStderr() { feed(err, errDecoder.decode(process->readAllStandardError())); }
+    void readStdout() {
+        process->setReadChannel(QProcess::StandardOutput);
+        feed(out, outDecoder.read(*process));
+    }
+    void readStderr() {
+        process->setReadChannel(QProcess::StandardError);
+        feed(err, errDecoder.read(*process));
+    }
 
     void readRest() {
         readStdout();
@@ -180,7 +208,7 @@ struct ToolProcess::Run {
         out.finish();
     }
 
-    static void feed(BoundedText &text, const QString &chunk) {
+    static void feed(BoundedText &text, QStringView chunk) {
         if (!chunk.isEmpty())
             text.add(chunk);
     }

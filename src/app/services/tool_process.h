@@ -30,6 +30,7 @@ public:
     explicit BoundedText(std::function<void(const QString &)> onLine = {});
 
     void add(const QString &chunk);
+    void add(QStringView chunk);
     void finish();
 
     [[nodiscard]] const QString &text() const { return m_text; }
