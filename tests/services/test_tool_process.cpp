@@ -309,7 +309,13 @@ private Q_SLOTS:
         QVERIFY(!runner.isRunning());
     }
 
+    void disposeDuringARun_data() {
+        QTest::addColumn<bool>("whileStarting");
+        QTest::addRow("while it prints") << false;
+        QTest::addRow("while it starts") << true;
+    }
     void disposeDuringARun() {
+        QFETCH(bool, whileStarting);
         ToolProcess runner;
         QStringList lines;
         auto task =
@@ -317,6 +323,9 @@ private Q_SLOTS:
                 lines << line;
                 runner.dispose();
             });
+        if (whileStarting)
+            runner.dispose();
+        // The guard is shorter than the child's sleep: the run ends because the child was killed.
         const auto outcome = test::runTask(std::move(task), 20000);
         QVERIFY(outcome.finished);
         QCOMPARE(stateMessage(outcome.error), u"Processing was stopped."_s);

@@ -139,24 +139,24 @@ def source_dir():
     return os.environ.get("TESSARO_SOURCE_DIR", os.getcwd())
 
 
-def write_file(spec, template):
-    if "fields" in spec:
-        path = expand(template, spec["fields"])
+def write_file(entry, template):
+    if "fields" in entry:
+        path = expand(template, entry["fields"])
     else:
-        path = os.path.join(os.path.dirname(expand(template, {})), spec["name"])
+        path = os.path.join(os.path.dirname(expand(template, {})), entry["name"])
     folder = os.path.dirname(path)
     if folder:
         os.makedirs(folder, exist_ok=True)
-    if "media" in spec:
-        make_media(path, spec["media"])
-    elif "fixture" in spec:
-        shutil.copyfile(os.path.join(source_dir(), spec["fixture"]), path)
-    elif "bytes" in spec:
+    if "media" in entry:
+        make_media(path, entry["media"])
+    elif "fixture" in entry:
+        shutil.copyfile(os.path.join(source_dir(), entry["fixture"]), path)
+    elif "bytes" in entry:
         with open(path, "wb") as f:
-            f.write(b"\0" * int(spec["bytes"]))
+            f.write(b"\0" * int(entry["bytes"]))
     else:
         with open(path, "w", encoding="utf-8", newline="") as f:
-            f.write(spec.get("text", ""))
+            f.write(entry.get("text", ""))
 
 
 def action_for(kind, earlier):
@@ -179,8 +179,8 @@ def main():
     action = action_for(kind, earlier)
 
     template = option_value(argv, "--output", "-o") or "%(title)s [%(id)s].%(ext)s"
-    for spec in action.get("files", []):
-        write_file(spec, template)
+    for entry in action.get("files", []):
+        write_file(entry, template)
 
     out = action.get("stdout", [])
     if isinstance(out, str):

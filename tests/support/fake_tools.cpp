@@ -117,20 +117,20 @@ QStringList FakeTools::callKinds() const {
     return readLines(toolsDirectory() + u"/yt-dlp.kinds.log"_s);
 }
 
-bool makeMedia(const QString &path, const MediaSpec &spec) {
+bool makeMedia(const QString &path, const MediaSpec &media) {
     const QString ext = QFileInfo(path).suffix().toLower();
     const bool audioOnly = ext == u"m4a"_s || ext == u"mp3"_s || ext == u"opus"_s ||
                            ext == u"ogg"_s || ext == u"wav"_s;
-    const bool video = spec.video && !audioOnly;
-    const QString duration = QString::number(spec.duration);
+    const bool video = media.video && !audioOnly;
+    const QString duration = QString::number(media.duration);
     QStringList args{u"-hide_banner"_s, u"-loglevel"_s, u"error"_s, u"-y"_s};
     if (video)
         args << u"-f"_s << u"lavfi"_s << u"-i"_s
-             << u"testsrc=size=%1x%2:rate=%3:duration=%4"_s.arg(spec.width)
-                    .arg(spec.height)
-                    .arg(spec.rate)
+             << u"testsrc=size=%1x%2:rate=%3:duration=%4"_s.arg(media.width)
+                    .arg(media.height)
+                    .arg(media.rate)
                     .arg(duration);
-    if (spec.audio)
+    if (media.audio)
         args << u"-f"_s << u"lavfi"_s << u"-i"_s
              << u"sine=frequency=440:sample_rate=48000:duration=%1"_s.arg(duration);
     if (video) {
@@ -141,7 +141,7 @@ bool makeMedia(const QString &path, const MediaSpec &spec) {
             args << u"-c:v"_s << u"libx264"_s << u"-preset"_s << u"ultrafast"_s;
         args << u"-pix_fmt"_s << u"yuv420p"_s;
     }
-    if (spec.audio) {
+    if (media.audio) {
         if (ext == u"webm"_s || ext == u"opus"_s)
             args << u"-c:a"_s << u"libopus"_s;
         else if (ext == u"mp3"_s)

@@ -46,6 +46,6 @@ struct MediaSpec {
 
 // Writes a small media file with the real ffmpeg; the container follows the file's ending.
 // Returns false (after a warning with ffmpeg's message) when ffmpeg fails.
-bool makeMedia(const QString &path, const MediaSpec &spec = {});
+bool makeMedia(const QString &path, const MediaSpec &media = {});
 
 } // namespace tessaro::test
