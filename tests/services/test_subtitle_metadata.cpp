@@ -326,6 +326,10 @@ private Q_SLOTS:
         QCOMPARE(outcomeOf([&] { return readSubtitleMetadata(path, 4096); }), u"ok 0"_s);
         QCOMPARE(outcomeOf([&] { return readSubtitleMetadata(path, 1024); }),
                  u"FormatFailure|"_s + invalidMetadata);
+        // A file whose size says nothing and which never ends.
+        if (QFile::exists(u"/dev/zero"_s))
+            QCOMPARE(outcomeOf([&] { return readSubtitleMetadata(u"/dev/zero"_s, 1 << 20); }),
+                     u"FormatFailure|"_s + invalidMetadata);
     }
 
     void strangeFiles_data() {

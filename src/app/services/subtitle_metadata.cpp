@@ -213,7 +213,9 @@ SubtitleTrackList readSubtitleMetadata(const QString &path, qint64 sizeLimit) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw unreadable(u"Cannot open file"_s, file);
-    // Read in bounded pieces: the size on disk can lie (a device, a file still growing).
+    if (file.size() > sizeLimit)
+        throw FormatFailure(invalidMetadata);
+    // Read in bounded pieces all the same: the size on disk can lie (a device, a growing file).
     QByteArray bytes;
     for (;;) {
         const QByteArray chunk = file.read(qint64(1) << 20);

@@ -10,9 +10,9 @@
 
 namespace tessaro {
 
-// Larger files are refused: a real metadata file is a few megabytes, and parsing grows memory by
-// an order of magnitude over the file's size.
-inline constexpr qint64 subtitleMetadataSizeLimit = qint64(64) * 1024 * 1024;
+// Larger files are refused: a real metadata file is a few megabytes, while a file packed with
+// tiny entries costs the JSON reader over twenty times its size in memory and seconds per 10 MiB.
+inline constexpr qint64 subtitleMetadataSizeLimit = qint64(32) * 1024 * 1024;
 
 // The sorted tracks of the "subtitles" and "automatic_captions" tables. Raises FormatFailure.
 [[nodiscard]] SubtitleTrackList parseSubtitleMetadata(const QByteArray &json);
