@@ -14,13 +14,16 @@
 
 namespace tessaro {
 
+class PipelineState;
+
 class ClipPipeline {
 public:
     // encoding: false while the source is obtained, true while the clip is cut.
     using ProgressCallback = std::function<void(bool encoding, std::optional<double> fraction)>;
     using WarningCallback = std::function<void(const QString &message)>;
 
-    explicit ClipPipeline(BundledTools tools);
+    // `cacheLocation` as for SourceCache: empty means the platform's per-user cache folder.
+    explicit ClipPipeline(BundledTools tools, QString cacheLocation = {});
     virtual ~ClipPipeline();
 
     // Yields the full path of the delivered clip. Raises a failure when the clip cannot be made.
@@ -35,8 +38,8 @@ protected:
     ClipPipeline() = default; // for test doubles
 
 private:
-    struct Private;
-    std::unique_ptr<Private> d;
+    // Shared with the runs in progress, which may outlive the pipeline object.
+    std::shared_ptr<PipelineState> d;
 };
 
 } // namespace tessaro

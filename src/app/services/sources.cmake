@@ -1,7 +1,14 @@
 # Files of src/app/services, relative to src/app.
 list(APPEND APP_SOURCES
     services/file_work.h services/file_work.cpp
-    services/source_cache.h services/source_cache.cpp)
+    services/source_cache.h services/source_cache.cpp
+    services/pipeline_state.h services/pipeline_state.cpp
+    services/source_probe.h services/source_probe.cpp
+    services/source_download.h services/source_download.cpp
+    services/webvtt_cues.h services/webvtt_cues.cpp
+    services/clip_subtitles.h services/clip_subtitles.cpp
+    services/clip_encoder.h services/clip_encoder.cpp
+    services/clip_pipeline.h services/clip_pipeline.cpp)
 list(APPEND APP_SOURCES services/tool_process.h services/tool_process.cpp)
 list(APPEND APP_SOURCES services/bundled_tools.h services/bundled_tools.cpp)
 list(APPEND APP_SOURCES services/subtitle_metadata.h services/subtitle_metadata.cpp)

@@ -1,0 +1,216 @@
+#include "services/clip_pipeline.h"
+
+#include "services/clip_encoder.h"
+#include "services/clip_subtitles.h"
+#include "services/pipeline_state.h"
+#include "services/source_download.h"
+#include "services/source_probe.h"
+
+#include <QDir>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace tessaro {
+
+namespace {
+
+QCoro::Task<void> checkOutputFolder(QString folder) {
+    auto probe = [folder] {
+        try {
+            fileWork::makePath(folder);
+            fileWork::removeRecursively(fileWork::makeUniqueFolder(folder, u".yt-clip-check-"_s));
+        } catch (const FileSystemFailure &caught) {
+            throw FileSystemFailure(
+                u"Cannot write to the output folder. Use the folder button to choose a writable "
+                "folder and grant access, then create the clip again. "_s +
+                    caught.message(),
+                nativePath(folder), caught.osError(), caught.reason());
+        }
+    };
+    co_await fileWork::offThread(std::move(probe));
+}
+
+QCoro::Task<void> removeFolder(QString folder) {
+    auto remove = [folder] { fileWork::removeRecursively(folder); };
+    co_await fileWork::offThread(std::move(remove));
+}
+
+// Reuses a fresh cached source; any problem with it means a warning and a new download.
+QCoro::Task<std::optional<SourceRecord>> cachedSource(PipelineStatePtr state, ClipRunPtr run) {
+    const QString videoId = run->request->videoId();
+    const QString qualityName = name(run->request->quality());
+    std::optional<QString> entry;
+    std::optional<SourceRecord> source;
+    std::exception_ptr failure;
+    try {
+        entry = co_await state->cache.find(videoId, qualityName);
+        state->ensureRunning();
+        if (entry) {
+            SourceRecord probed = co_await probeSource(state, *entry);
+            state->ensureRunning();
+            co_await state->cache.touch(*entry);
+            source = probed;
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure)
+        co_return source;
+
+    state->ensureRunning();
+    run->warn(u"Source cache unavailable or unusable; downloading again. "_s + describe(failure));
+    if (entry) {
+        std::exception_ptr removal;
+        try {
+            co_await state->cache.invalidate(*entry);
+        } catch (...) {
+            removal = std::current_exception();
+        }
+        if (removal)
+            run->warn(u"Could not remove unusable cached source. "_s + describe(removal));
+    }
+    co_return std::nullopt;
+}
+
+void checkEndTime(const ClipRequest &request, const SourceRecord &source) {
+    if (!source.duration || !std::isfinite(*source.duration))
+        return;
+    // Half a second of slack: the reported duration may fall just short of the last frame.
+    if (double(request.endSeconds()) > *source.duration + 0.5) {
+        const auto whole = qint64(std::floor(*source.duration));
+        throw FormatFailure(u"End time exceeds the video duration ("_s + formatTimestamp(whole) +
+                            u")."_s);
+    }
+}
+
+// Steps 4 to 9 of a run: everything between making the work folder and removing it.
+QCoro::Task<QString> makeClip(PipelineStatePtr state, ClipRunPtr run) {
+    state->ensureRunning();
+    run->progress(false, std::nullopt);
+
+    std::optional<SourceRecord> source = co_await cachedSource(state, run);
+    state->ensureRunning();
+    if (!source) {
+        SourceRecord downloaded = co_await downloadSource(state, run);
+        source = downloaded;
+    }
+
+    state->ensureRunning();
+    checkEndTime(*run->request, *source);
+
+    const QList<SubtitleRecord> subtitles = co_await fetchSubtitles(state, run);
+    const QString output = co_await encodeAndDeliver(state, run, *source, subtitles);
+    state->ensureRunning();
+    co_return output;
+}
+
+// After a failure: the work folder goes, and so does an output file that is not complete.
+QCoro::Task<void> cleanUpAfterFailure(PipelineStatePtr state, ClipRunPtr run) {
+    std::exception_ptr replacement;
+    try {
+        co_await removeFolder(run->workFolder);
+    } catch (const FileSystemFailure &caught) {
+        if (!state->stopped())
+            run->warn(u"Could not remove temporary directory "_s + nativePath(run->workFolder) +
+                      u": "_s + caught.message());
+    } catch (...) {
+        replacement = std::current_exception();
+    }
+    if (run->output && (!run->delivered || state->stopped())) {
+        std::exception_ptr removal;
+        try {
+            co_await removeFolder(*run->output);
+        } catch (...) {
+            removal = std::current_exception();
+        }
+        // A half-written clip left behind must not go unnoticed.
+        if (removal && !state->stopped())
+            run->warn(u"Could not remove unfinished clip "_s + nativePath(*run->output) + u": "_s +
+                      describe(removal));
+    }
+    if (replacement)
+        std::rethrow_exception(replacement);
+}
+
+QCoro::Task<QString> runClip(PipelineStatePtr state, ClipRequestPtr request,
+                             ClipPipeline::ProgressCallback onProgress,
+                             ClipPipeline::WarningCallback onWarning) {
+    state->ensureRunning();
+    co_await checkOutputFolder(request->outputDirectory());
+
+    auto makeWorkFolder = [parent = QDir::tempPath()] {
+        return fileWork::makeUniqueFolder(parent, u"yt-clip-"_s);
+    };
+    auto run = std::make_shared<ClipRun>();
+    run->request = request;
+    run->onProgress = std::move(onProgress);
+    run->onWarning = std::move(onWarning);
+    run->workFolder = co_await fileWork::offThread(std::move(makeWorkFolder));
+
+    QString output;
+    std::exception_ptr failure;
+    try {
+        output = co_await makeClip(state, run);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        co_await cleanUpAfterFailure(state, run);
+        std::rethrow_exception(failure);
+    }
+
+    std::exception_ptr removal;
+    try {
+        co_await removeFolder(run->workFolder);
+    } catch (const FileSystemFailure &caught) {
+        if (!state->stopped())
+            run->warn(u"Could not remove temporary directory "_s + nativePath(run->workFolder) +
+                      u": "_s + caught.message());
+    } catch (...) {
+        removal = std::current_exception();
+    }
+    if (state->stopped()) {
+        // A stop that arrived while the work folder went takes the delivered clip with it, and
+        // the run then reports the stop rather than a path that no longer exists.
+        std::exception_ptr ignored;
+        try {
+            co_await removeFolder(output);
+        } catch (...) {
+            ignored = std::current_exception();
+        }
+        if (removal)
+            std::rethrow_exception(removal);
+        state->ensureRunning();
+    }
+    if (removal)
+        std::rethrow_exception(removal);
+    co_return nativePath(output);
+}
+
+} // namespace
+
+ClipPipeline::ClipPipeline(BundledTools tools, QString cacheLocation)
+    : d(std::make_shared<PipelineState>(std::move(tools), std::move(cacheLocation))) {}
+
+ClipPipeline::~ClipPipeline() = default;
+
+QCoro::Task<QString> ClipPipeline::run(ClipRequestPtr request, ProgressCallback onProgress,
+                                       WarningCallback onWarning) {
+    return runClip(d, std::move(request), std::move(onProgress), std::move(onWarning));
+}
+
+QCoro::Task<void> ClipPipeline::pruneCache() {
+    return d->cache.prune();
+}
+
+QCoro::Task<void> ClipPipeline::clearCache() {
+    return d->cache.clear();
+}
+
+void ClipPipeline::dispose() {
+    d->dispose();
+}
+
+} // namespace tessaro

@@ -1,0 +1,232 @@
+#include "services/clip_subtitles.h"
+
+#include "services/source_download.h"
+#include "services/source_probe.h"
+#include "services/webvtt_cues.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QRegularExpression>
+
+#include <chrono>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace tessaro {
+
+namespace {
+
+const QString manualPrefix = u"captions-manual."_s;
+const QString automaticPrefix = u"captions-automatic."_s;
+
+bool isAutomatic(SubtitleKind kind) {
+    return kind != SubtitleKind::manual;
+}
+
+SubtitleTrackList tracksOfPass(const ClipRequest &request, bool automatic) {
+    SubtitleTrackList tracks;
+    for (const SubtitleTrack &track : request.subtitleTracks()) {
+        if (isAutomatic(track.kind()) == automatic)
+            tracks << track;
+    }
+    return tracks;
+}
+
+QString kindWord(bool automatic) {
+    return automatic ? u"automatic"_s : u"manual"_s;
+}
+
+// Writes the cues of `checked` that fall into the clip beside it and yields the new file's path.
+QString writeClipCues(const QString &checked, qint64 startSeconds, qint64 lengthSeconds) {
+    QFile input(checked);
+    if (!input.open(QIODevice::ReadOnly))
+        throw fileWork::failure(u"Cannot open file"_s, input);
+    const QString cues =
+        clipWebVtt(QString::fromUtf8(input.readAll()), startSeconds * 1000, lengthSeconds * 1000);
+    input.close();
+    const QFileInfo info(checked);
+    const QString path = info.dir().filePath(u"clip-"_s + info.fileName());
+    QFile output(path);
+    if (!output.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw fileWork::failure(u"Cannot open file"_s, output);
+    const QByteArray bytes = cues.toUtf8();
+    if (output.write(bytes) != bytes.size())
+        throw fileWork::failure(u"Cannot write file"_s, output);
+    output.close();
+    if (output.error() != QFileDevice::NoError)
+        throw fileWork::failure(u"Cannot close file"_s, output);
+    return path;
+}
+
+// One download pass. Yields false when the service limited the requests.
+QCoro::Task<bool> downloadPass(PipelineStatePtr state, ClipRunPtr run, bool automatic) {
+    const SubtitleTrackList tracks = tracksOfPass(*run->request, automatic);
+    if (tracks.isEmpty())
+        co_return true;
+    const QString executable = state->tools.executable(u"yt-dlp"_s);
+    const QStringList arguments =
+        subtitleArguments(state->tools, *run->request, run->workFolder, automatic, tracks);
+    const ToolProcess::LineCallback noLines;
+    const std::optional<std::chrono::milliseconds> timeLimit = 900s;
+
+    std::exception_ptr failure;
+    try {
+        const ToolResult result =
+            co_await state->process.run(executable, arguments, noLines, timeLimit);
+        state->ensureRunning();
+        const QString errors = result.stderrText.trimmed();
+        static const QRegularExpression rateLimit(
+            u"(?:HTTP(?: Error)?\\s*429|429\\s*[: -]|Too Many Requests)"_s,
+            QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression problem(u"\\b(?:WARNING|ERROR):"_s);
+        // The rate limit is looked for before the exit code: yt-dlp may still exit with 0.
+        if (rateLimit.match(errors).hasMatch()) {
+            run->warn(u"YouTube limited subtitle requests (HTTP 429); continuing with tracks "
+                      "already downloaded."_s);
+            co_return false;
+        }
+        if (result.exitCode != 0 || problem.match(errors).hasMatch()) {
+            run->warn(u"Some "_s + kindWord(automatic) +
+                      u" subtitles could not be downloaded; continuing with available tracks.\n"_s +
+                      errors);
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        state->ensureRunning();
+        run->warn(u"Could not finish downloading "_s + kindWord(automatic) +
+                  u" subtitles; continuing with available tracks.\n"_s + describe(failure));
+    }
+    co_return true;
+}
+
+// Checks one fetched file and cuts its cues to the clip; raises what makes the track unusable.
+QCoro::Task<SubtitleRecord> checkTrack(PipelineStatePtr state, ClipRunPtr run, QString path,
+                                       QString code, QString title) {
+    const QString ffprobe = state->tools.executable(u"ffprobe"_s);
+    const QStringList arguments{u"-v"_s,  u"error"_s, u"-show_entries"_s, u"stream=codec_name"_s,
+                                u"-of"_s, u"json"_s,  nativePath(path)};
+    const ToolProcess::LineCallback noLines;
+    const std::optional<std::chrono::milliseconds> timeLimit = 30s;
+    const ToolResult result = co_await state->process.run(ffprobe, arguments, noLines, timeLimit);
+    result.requireSuccess(u"Unable to inspect subtitle track"_s);
+    const QJsonObject answer = parseToolJson(result.stdoutText);
+    const QJsonValue streams = answer.value(u"streams"_s);
+    if (!streams.isUndefined() && !streams.isArray())
+        throw FormatFailure(u"Expected \"streams\" to be an array."_s);
+    bool webvtt = false;
+    for (const QJsonValue &stream : streams.toArray())
+        webvtt = webvtt || stream.toObject().value(u"codec_name"_s).toString() == u"webvtt"_s;
+    if (!webvtt)
+        throw FormatFailure(u"No usable VTT subtitle stream."_s);
+
+    static const QRegularExpression orig(u"-orig$"_s);
+    QString language = code;
+    language.remove(orig);
+    const qint64 start = run->request->startSeconds();
+    const qint64 length = run->request->endSeconds() - start;
+    auto cut = [path, start, length] { return writeClipCues(path, start, length); };
+    const QString cues = co_await fileWork::offThread(std::move(cut));
+    co_return SubtitleRecord{language, cues, title};
+}
+
+} // namespace
+
+QString subtitleLanguageList(const SubtitleTrackList &tracks) {
+    QStringList patterns;
+    for (const SubtitleTrack &track : tracks)
+        patterns << u'^' + QRegularExpression::escape(track.code()) + u'$';
+    return patterns.join(u',');
+}
+
+QStringList subtitleArguments(const BundledTools &tools, const ClipRequest &request,
+                              const QString &workFolder, bool automatic,
+                              const SubtitleTrackList &tracks) {
+    QStringList arguments = tools.ytDlpArguments();
+    arguments << u"--no-playlist"_s << u"--skip-download"_s << u"--socket-timeout"_s << u"30"_s
+              << u"--retries"_s << u"0"_s << u"--sleep-subtitles"_s << u"5"_s
+              << u"--sleep-requests"_s << u"5"_s;
+    if (automatic)
+        arguments << u"--no-write-subs"_s << u"--write-auto-subs"_s;
+    else
+        arguments << u"--write-subs"_s << u"--no-write-auto-subs"_s;
+    arguments << u"--sub-langs"_s << subtitleLanguageList(tracks) << u"--sub-format"_s << u"vtt"_s
+              << u"--output"_s
+              << outputTemplate(workFolder, u"captions-"_s + kindWord(automatic) + u".%(ext)s"_s)
+              << u"--"_s << request.url();
+    return arguments;
+}
+
+QCoro::Task<QList<SubtitleRecord>> fetchSubtitles(PipelineStatePtr state, ClipRunPtr run) {
+    QList<SubtitleRecord> records;
+    const ClipRequest &request = *run->request;
+    if (!request.includeSubtitles())
+        co_return records;
+    if (request.subtitleTracks().isEmpty()) {
+        run->warn(u"No subtitle tracks selected or available; the clip will have no subtitles."_s);
+        co_return records;
+    }
+
+    // A rate limit in the manual pass skips the automatic pass.
+    bool rateLimited = false;
+    const bool manualPassed = co_await downloadPass(state, run, false);
+    if (manualPassed) {
+        const bool automaticPassed = co_await downloadPass(state, run, true);
+        rateLimited = !automaticPassed;
+    } else {
+        rateLimited = true;
+    }
+    state->ensureRunning();
+
+    QStringList files;
+    const QFileInfoList children =
+        QDir(run->workFolder)
+            .entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                           QDir::Unsorted);
+    for (const QFileInfo &child : children) {
+        if (child.filePath().endsWith(u".vtt"_s))
+            files << child.filePath();
+    }
+    files.sort();
+
+    for (const QString &path : files) {
+        state->ensureRunning();
+        const QString base = QFileInfo(path).fileName();
+        const bool automatic = base.startsWith(automaticPrefix);
+        if (!automatic && !base.startsWith(manualPrefix))
+            continue;
+        const qsizetype prefixSize = automatic ? automaticPrefix.size() : manualPrefix.size();
+        const QString code = base.mid(prefixSize, base.size() - prefixSize - 4);
+        const SubtitleTrack *match = nullptr;
+        for (const SubtitleTrack &track : request.subtitleTracks()) {
+            if (isAutomatic(track.kind()) == automatic && track.code() == code) {
+                match = &track;
+                break;
+            }
+        }
+        if (!match)
+            continue;
+
+        const QString title = match->label();
+        std::exception_ptr failure;
+        try {
+            SubtitleRecord record = co_await checkTrack(state, run, path, code, title);
+            records << record;
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (failure) {
+            state->ensureRunning();
+            run->warn(u"Skipping unusable subtitle track "_s + code + u".\n"_s + describe(failure));
+        }
+    }
+    if (records.isEmpty() && !rateLimited)
+        run->warn(u"Subtitles are unavailable; the clip will have no subtitles."_s);
+    co_return records;
+}
+
+} // namespace tessaro

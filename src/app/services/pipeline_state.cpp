@@ -1,0 +1,48 @@
+#include "services/pipeline_state.h"
+
+#include <QDir>
+
+using namespace Qt::StringLiterals;
+
+namespace tessaro {
+
+PipelineState::PipelineState(BundledTools tools, QString cacheLocation)
+    : tools(std::move(tools)), stop(std::make_shared<std::atomic<bool>>(false)),
+      cache(std::move(cacheLocation), stop) {}
+
+void PipelineState::ensureRunning() const {
+    fileWork::ensureRunning(stop);
+}
+
+void PipelineState::dispose() {
+    stop->store(true);
+    process.dispose();
+}
+
+void ClipRun::progress(bool encoding, std::optional<double> fraction) const {
+    if (onProgress)
+        onProgress(encoding, fraction);
+}
+
+void ClipRun::warn(const QString &message) const {
+    if (onWarning)
+        onWarning(message);
+}
+
+QString describe(std::exception_ptr failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const Failure &caught) {
+        return caught.description();
+    } catch (const std::exception &caught) {
+        return QString::fromUtf8(caught.what());
+    } catch (...) {
+        return u"Unknown failure"_s;
+    }
+}
+
+QString nativePath(const QString &path) {
+    return QDir::toNativeSeparators(path);
+}
+
+} // namespace tessaro

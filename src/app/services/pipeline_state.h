@@ -1,0 +1,78 @@
+// What a clip pipeline shares with the runs it starts: the tools, the one tool runner, the
+// source cache and the stop flag. Runs hold it by shared pointer, so that a run suspended in a
+// wait never touches a pipeline that has gone away; pool threads read the stop flag directly.
+#pragma once
+
+#include "models/clip_request.h"
+#include "services/bundled_tools.h"
+#include "services/clip_pipeline.h"
+#include "services/file_work.h"
+#include "services/source_cache.h"
+#include "services/tool_process.h"
+
+#include <QList>
+#include <QString>
+
+#include <exception>
+#include <memory>
+#include <optional>
+
+namespace tessaro {
+
+// Which file supplies the video stream, which the audio stream (the same path when one file has
+// both), and the video file's duration in seconds.
+struct SourceRecord {
+    QString video;
+    QString audio;
+    std::optional<double> duration;
+};
+
+// One usable subtitle track. `path` is the file the encoder reads: the track's cues, cut to the
+// clip's range and shifted so that the clip's start is time zero.
+struct SubtitleRecord {
+    QString language;
+    QString path;
+    QString title;
+};
+
+class PipelineState {
+public:
+    PipelineState(BundledTools tools, QString cacheLocation);
+
+    [[nodiscard]] bool stopped() const { return stop->load(); }
+    // Raises StateFailure("Processing was stopped.") once the pipeline is stopped.
+    void ensureRunning() const;
+    void dispose();
+
+    const BundledTools tools;
+    const fileWork::StopFlag stop;
+    ToolProcess process;
+    SourceCache cache;
+};
+
+using PipelineStatePtr = std::shared_ptr<PipelineState>;
+
+// What one run knows about itself; the clean-up reads the output fields.
+struct ClipRun {
+    ClipRequestPtr request;
+    ClipPipeline::ProgressCallback onProgress;
+    ClipPipeline::WarningCallback onWarning;
+    QString workFolder;
+    // Set once the output file has been reserved in the output folder.
+    std::optional<QString> output;
+    // True once the clip has been copied out and the stop check after the copy has passed.
+    bool delivered = false;
+
+    void progress(bool encoding, std::optional<double> fraction) const;
+    void warn(const QString &message) const;
+};
+
+using ClipRunPtr = std::shared_ptr<ClipRun>;
+
+// The general description of a caught failure, as warnings embed it.
+[[nodiscard]] QString describe(std::exception_ptr failure);
+
+// A path as the tools and the user see it.
+[[nodiscard]] QString nativePath(const QString &path);
+
+} // namespace tessaro

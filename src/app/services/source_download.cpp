@@ -1,0 +1,90 @@
+#include "services/source_download.h"
+
+#include "services/source_probe.h"
+
+#include <QDir>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace tessaro {
+
+QString formatSelector(VideoQuality quality) {
+    const std::optional<int> height = maxHeight(quality);
+    const QString cap = height ? u"[height<=%1]"_s.arg(*height) : QString();
+    return u"bv"_s + cap + u"/b"_s + cap + u",ba/b"_s + cap;
+}
+
+QString outputTemplate(const QString &folder, const QString &name) {
+    QString escaped = nativePath(folder);
+    escaped.replace(u'%', u"%%"_s);
+    if (!escaped.endsWith(QDir::separator()))
+        escaped += QDir::separator();
+    return escaped + name;
+}
+
+QStringList downloadArguments(const BundledTools &tools, const ClipRequest &request,
+                              const QString &workFolder) {
+    QStringList arguments = tools.ytDlpArguments();
+    arguments << u"--no-playlist"_s << u"--no-overwrites"_s << u"--fixup"_s << u"never"_s
+              << u"--socket-timeout"_s << u"30"_s << u"--retries"_s << u"3"_s
+              << u"--fragment-retries"_s << u"3"_s << u"--match-filter"_s << u"!is_live"_s
+              << u"--newline"_s << u"--progress"_s << u"--progress-template"_s
+              << u"download:clip-progress:%(progress._percent_str)s"_s << u"--format"_s
+              << formatSelector(request.quality()) << u"--format-sort"_s << u"height"_s
+              << u"--output"_s << outputTemplate(workFolder, u"source.%(format_id)s.%(ext)s"_s)
+              << u"--"_s << request.url();
+    return arguments;
+}
+
+std::optional<double> downloadProgress(const QString &line) {
+    static const QString prefix = u"clip-progress:"_s;
+    if (!line.startsWith(prefix))
+        return std::nullopt;
+    QString number = line.mid(prefix.size());
+    number.remove(u'%');
+    bool ok = false;
+    const double percent = number.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(percent))
+        return std::nullopt;
+    return std::clamp(percent / 100.0, 0.0, 1.0);
+}
+
+QCoro::Task<SourceRecord> downloadSource(PipelineStatePtr state, ClipRunPtr run) {
+    const QString executable = state->tools.executable(u"yt-dlp"_s);
+    const QStringList arguments = downloadArguments(state->tools, *run->request, run->workFolder);
+    const ToolProcess::LineCallback onLine = [state, run](const QString &line) {
+        if (state->stopped())
+            return;
+        if (const auto fraction = downloadProgress(line))
+            run->progress(false, *fraction);
+    };
+    const std::optional<std::chrono::milliseconds> noLimit;
+    const ToolResult result = co_await state->process.run(executable, arguments, onLine, noLimit);
+    result.requireSuccess(u"Download failed"_s);
+
+    state->ensureRunning();
+    SourceRecord source = co_await probeSource(state, run->workFolder);
+    state->ensureRunning();
+
+    QStringList files{source.video};
+    if (source.audio != source.video)
+        files << source.audio;
+    const QString videoId = run->request->videoId();
+    const QString qualityName = name(run->request->quality());
+    std::exception_ptr failure;
+    try {
+        co_await state->cache.store(videoId, qualityName, files);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        state->ensureRunning();
+        run->warn(u"Could not retain the source in cache; continuing with temporary media. "_s +
+                  describe(failure));
+    }
+    co_return source;
+}
+
+} // namespace tessaro

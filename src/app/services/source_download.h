@@ -1,0 +1,28 @@
+// Downloads a request's source media with yt-dlp into the run's work folder, probes it and keeps
+// a copy in the source cache.
+#pragma once
+
+#include "services/pipeline_state.h"
+
+#include <QCoroTask>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace tessaro {
+
+// "bv[height<=720]/b[height<=720],ba/b[height<=720]"; no cap for best: "bv/b,ba/b".
+[[nodiscard]] QString formatSelector(VideoQuality quality);
+// yt-dlp's output template for `name` inside `folder`; a "%" of the folder is doubled.
+[[nodiscard]] QString outputTemplate(const QString &folder, const QString &name);
+// The complete download command line after the executable.
+[[nodiscard]] QStringList downloadArguments(const BundledTools &tools, const ClipRequest &request,
+                                            const QString &workFolder);
+// The fraction a "clip-progress:" line of yt-dlp reports, or none for any other line.
+[[nodiscard]] std::optional<double> downloadProgress(const QString &line);
+
+// Runs yt-dlp, probes what it wrote and stores it in the cache (a failed store is a warning).
+QCoro::Task<SourceRecord> downloadSource(PipelineStatePtr state, ClipRunPtr run);
+
+} // namespace tessaro

@@ -1,0 +1,110 @@
+#include "services/source_probe.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonValue>
+
+#include <chrono>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace tessaro {
+
+namespace {
+
+QJsonArray streamsOf(const QJsonObject &answer) {
+    const QJsonValue streams = answer.value(u"streams"_s);
+    if (streams.isUndefined())
+        return {};
+    if (!streams.isArray())
+        throw FormatFailure(u"Expected \"streams\" to be an array."_s);
+    return streams.toArray();
+}
+
+bool hasStream(const QJsonArray &streams, const QString &codecType) {
+    for (const QJsonValue &stream : streams) {
+        if (stream.toObject().value(u"codec_type"_s).toString() == codecType)
+            return true;
+    }
+    return false;
+}
+
+double durationOf(const QJsonObject &answer) {
+    const QJsonValue value = answer.value(u"format"_s).toObject().value(u"duration"_s);
+    // A number is read through its text form like a string; null, booleans, arrays and
+    // objects have no text form that reads as a number.
+    QString text;
+    if (value.isString())
+        text = value.toString();
+    else if (value.isDouble())
+        text = QString::number(value.toDouble(), 'g', 17);
+    bool ok = false;
+    const double duration = text.toDouble(&ok);
+    if (!ok || !std::isfinite(duration) || duration <= 0)
+        throw FormatFailure(u"Source media has no usable duration."_s);
+    return duration;
+}
+
+} // namespace
+
+QJsonObject parseToolJson(const QString &text) {
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError)
+        throw FormatFailure(error.errorString());
+    if (!document.isObject())
+        throw FormatFailure(u"Expected a JSON object."_s);
+    return document.object();
+}
+
+QCoro::Task<SourceRecord> probeSource(PipelineStatePtr state, QString folder) {
+    const QFileInfoList children = QDir(folder).entryInfoList(
+        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Unsorted);
+    const QString ffprobe = state->tools.executable(u"ffprobe"_s);
+    const ToolProcess::LineCallback noLines;
+    const std::optional<std::chrono::milliseconds> timeLimit = 30s;
+
+    std::optional<QString> video;
+    std::optional<QString> audio;
+    std::optional<double> duration;
+    for (const QFileInfo &child : children) {
+        state->ensureRunning();
+        if (!child.isFile() || child.isSymLink() || !child.fileName().startsWith(u"source."_s))
+            continue;
+        const QString path = child.filePath();
+        if (path.endsWith(u".part"_s) || path.endsWith(u".ytdl"_s))
+            throw FormatFailure(u"Source download is incomplete."_s);
+        if (child.size() == 0)
+            throw FormatFailure(u"Source media is empty."_s);
+
+        const QStringList arguments{
+            u"-v"_s,  u"error"_s, u"-show_entries"_s, u"stream=codec_type:format=duration"_s,
+            u"-of"_s, u"json"_s,  nativePath(path)};
+        const ToolResult result =
+            co_await state->process.run(ffprobe, arguments, noLines, timeLimit);
+        result.requireSuccess(u"Unable to inspect source media"_s);
+        const QString errors = result.stderrText.trimmed();
+        if (!errors.isEmpty())
+            throw FormatFailure(u"Source media is damaged: "_s + errors);
+
+        const QJsonObject answer = parseToolJson(result.stdoutText);
+        const QJsonArray streams = streamsOf(answer);
+        const double seconds = durationOf(answer);
+        if (hasStream(streams, u"video"_s)) {
+            video = path;
+            duration = seconds;
+        }
+        if (hasStream(streams, u"audio"_s))
+            audio = path;
+    }
+    if (!video || !audio)
+        throw StateFailure(u"No usable source video and audio found. Choose a finished video "
+                           "with audio and an available format at the requested quality."_s);
+    co_return SourceRecord{*video, *audio, duration};
+}
+
+} // namespace tessaro

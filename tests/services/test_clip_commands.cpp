@@ -1,0 +1,215 @@
+// The command lines the pipeline hands to yt-dlp and ffmpeg, and how it reads their progress.
+#include "services/clip_encoder.h"
+#include "services/clip_subtitles.h"
+#include "services/source_download.h"
+
+#include <QTest>
+
+Q_DECLARE_METATYPE(tessaro::SubtitleRecord)
+
+using namespace Qt::StringLiterals;
+
+namespace tessaro {
+
+namespace {
+
+const BundledTools tools(u"/opt/app/tools"_s);
+
+ClipRequest request(qint64 start, qint64 end, VideoQuality quality = VideoQuality::p720,
+                    SubtitleTrackList tracks = {}) {
+    return ClipRequest(u"abcdefghijk"_s, u"https://www.youtube.com/watch?v=abcdefghijk"_s,
+                       u"/out"_s, start, end, !tracks.isEmpty(), tracks, quality);
+}
+
+SubtitleRecord subtitle(const QString &language, const QString &title) {
+    return {language, u"/work/clip-captions-manual."_s + language + u".vtt"_s, title};
+}
+
+} // namespace
+
+class TestClipCommands : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void formatSelectorPerQuality_data() {
+        QTest::addColumn<VideoQuality>("quality");
+        QTest::addColumn<QString>("selector");
+        QTest::addRow("best") << VideoQuality::best << u"bv/b,ba/b"_s;
+        QTest::addRow("p2160") << VideoQuality::p2160
+                               << u"bv[height<=2160]/b[height<=2160],ba/b[height<=2160]"_s;
+        QTest::addRow("p720") << VideoQuality::p720
+                              << u"bv[height<=720]/b[height<=720],ba/b[height<=720]"_s;
+        QTest::addRow("p360") << VideoQuality::p360
+                              << u"bv[height<=360]/b[height<=360],ba/b[height<=360]"_s;
+    }
+    void formatSelectorPerQuality() {
+        QFETCH(VideoQuality, quality);
+        QFETCH(QString, selector);
+        QCOMPARE(formatSelector(quality), selector);
+    }
+
+    void downloadCommandLine() {
+        QStringList expected = tools.ytDlpArguments();
+        expected << u"--no-playlist"_s << u"--no-overwrites"_s << u"--fixup"_s << u"never"_s
+                 << u"--socket-timeout"_s << u"30"_s << u"--retries"_s << u"3"_s
+                 << u"--fragment-retries"_s << u"3"_s << u"--match-filter"_s << u"!is_live"_s
+                 << u"--newline"_s << u"--progress"_s << u"--progress-template"_s
+                 << u"download:clip-progress:%(progress._percent_str)s"_s << u"--format"_s
+                 << u"bv/b,ba/b"_s << u"--format-sort"_s << u"height"_s << u"--output"_s
+                 << u"/tmp/50%%/yt-clip-x/source.%(format_id)s.%(ext)s"_s << u"--"_s
+                 << u"https://www.youtube.com/watch?v=abcdefghijk"_s;
+        QCOMPARE(
+            downloadArguments(tools, request(0, 10, VideoQuality::best), u"/tmp/50%/yt-clip-x"_s),
+            expected);
+    }
+
+    void downloadProgressLines_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<double>("fraction"); // negative: ignored
+        QTest::addRow("percent") << u"clip-progress: 42.5%"_s << 0.425;
+        QTest::addRow("no space") << u"clip-progress:100%"_s << 1.0;
+        QTest::addRow("above 100") << u"clip-progress:250%"_s << 1.0;
+        QTest::addRow("not a number") << u"clip-progress:  N/A%"_s << -1.0;
+        QTest::addRow("infinite") << u"clip-progress:inf%"_s << -1.0;
+        QTest::addRow("other line") << u"[download] 42.5%"_s << -1.0;
+    }
+    void downloadProgressLines() {
+        QFETCH(QString, line);
+        QFETCH(double, fraction);
+        const auto parsed = downloadProgress(line);
+        QCOMPARE(parsed.has_value(), fraction >= 0);
+        if (parsed)
+            QCOMPARE(*parsed, fraction);
+    }
+
+    void subtitleCommandLines() {
+        const SubtitleTrackList tracks{{u"en"_s, u"English"_s, SubtitleKind::automatic},
+                                       {u"de-DE"_s, u"German"_s, SubtitleKind::translated}};
+        QCOMPARE(subtitleLanguageList(tracks), u"^en$,^de\\-DE$"_s);
+        QCOMPARE(subtitleLanguageList({{u"zh.Hans+x"_s, u"x"_s, SubtitleKind::manual}}),
+                 u"^zh\\.Hans\\+x$"_s);
+
+        QStringList expected = tools.ytDlpArguments();
+        expected << u"--no-playlist"_s << u"--skip-download"_s << u"--socket-timeout"_s << u"30"_s
+                 << u"--retries"_s << u"0"_s << u"--sleep-subtitles"_s << u"5"_s
+                 << u"--sleep-requests"_s << u"5"_s << u"--no-write-subs"_s
+                 << u"--write-auto-subs"_s << u"--sub-langs"_s << u"^en$,^de\\-DE$"_s
+                 << u"--sub-format"_s << u"vtt"_s << u"--output"_s
+                 << u"/w%%/captions-automatic.%(ext)s"_s << u"--"_s
+                 << u"https://www.youtube.com/watch?v=abcdefghijk"_s;
+        QCOMPARE(subtitleArguments(tools, request(0, 10), u"/w%"_s, true, tracks), expected);
+        const QStringList manual =
+            subtitleArguments(tools, request(0, 10), u"/w"_s, false, tracks.mid(0, 1));
+        QVERIFY(manual.contains(u"--write-subs"_s));
+        QVERIFY(manual.contains(u"--no-write-auto-subs"_s));
+        QVERIFY(manual.contains(u"/w/captions-manual.%(ext)s"_s));
+    }
+
+    void encodingCommandLine_data() {
+        QTest::addColumn<bool>("combined");
+        QTest::addColumn<QList<SubtitleRecord>>("subtitles");
+        QTest::addColumn<QStringList>("middle"); // between the video input and "-c:v"
+
+        QTest::addRow("separate files, two subtitles")
+            << false
+            << QList<SubtitleRecord>{subtitle(u"en"_s, u"English"_s),
+                                     subtitle(u"de"_s, u"German (automatic)"_s)}
+            << QStringList{u"-ss"_s,
+                           u"90"_s,
+                           u"-i"_s,
+                           u"/src/source.140.m4a"_s,
+                           u"-i"_s,
+                           u"/work/clip-captions-manual.en.vtt"_s,
+                           u"-i"_s,
+                           u"/work/clip-captions-manual.de.vtt"_s,
+                           u"-t"_s,
+                           u"60"_s,
+                           u"-map"_s,
+                           u"0:v:0"_s,
+                           u"-map"_s,
+                           u"1:a:0"_s,
+                           u"-map"_s,
+                           u"2:s:0"_s,
+                           u"-metadata:s:s:0"_s,
+                           u"language=en"_s,
+                           u"-metadata:s:s:0"_s,
+                           u"title=English"_s,
+                           u"-map"_s,
+                           u"3:s:0"_s,
+                           u"-metadata:s:s:1"_s,
+                           u"language=de"_s,
+                           u"-metadata:s:s:1"_s,
+                           u"title=German (automatic)"_s,
+                           u"-c:s"_s,
+                           u"webvtt"_s};
+        QTest::addRow("combined file, one subtitle")
+            << true << QList<SubtitleRecord>{subtitle(u"en"_s, u"English"_s)}
+            << QStringList{u"-i"_s,
+                           u"/work/clip-captions-manual.en.vtt"_s,
+                           u"-t"_s,
+                           u"60"_s,
+                           u"-map"_s,
+                           u"0:v:0"_s,
+                           u"-map"_s,
+                           u"0:a:0"_s,
+                           u"-map"_s,
+                           u"1:s:0"_s,
+                           u"-metadata:s:s:0"_s,
+                           u"language=en"_s,
+                           u"-metadata:s:s:0"_s,
+                           u"title=English"_s,
+                           u"-c:s"_s,
+                           u"webvtt"_s};
+        QTest::addRow("no subtitles")
+            << false << QList<SubtitleRecord>{}
+            << QStringList{u"-ss"_s,  u"90"_s,   u"-i"_s,   u"/src/source.140.m4a"_s,
+                           u"-t"_s,   u"60"_s,   u"-map"_s, u"0:v:0"_s,
+                           u"-map"_s, u"1:a:0"_s};
+    }
+    void encodingCommandLine() {
+        QFETCH(bool, combined);
+        QFETCH(QList<SubtitleRecord>, subtitles);
+        QFETCH(QStringList, middle);
+        const SourceRecord source{u"/src/source.137.mp4"_s,
+                                  combined ? u"/src/source.137.mp4"_s : u"/src/source.140.m4a"_s,
+                                  200.0};
+        QStringList expected{u"-hide_banner"_s, u"-loglevel"_s, u"warning"_s,
+                             u"-nostdin"_s,     u"-n"_s,        u"-ss"_s,
+                             u"90"_s,           u"-i"_s,        u"/src/source.137.mp4"_s};
+        expected << middle;
+        expected << u"-c:v"_s << u"libx264"_s << u"-preset"_s << u"medium"_s << u"-crf"_s << u"20"_s
+                 << u"-pix_fmt"_s << u"yuv420p"_s << u"-c:a"_s << u"aac"_s << u"-b:a"_s << u"192k"_s
+                 << u"-progress"_s << u"pipe:1"_s << u"-nostats"_s << u"/work/clip.mkv"_s;
+        QCOMPARE(encodingArguments(request(90, 150), source, subtitles, u"/work/clip.mkv"_s),
+                 expected);
+    }
+
+    void encodingProgressLines_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<double>("fraction"); // negative: ignored
+        QTest::addRow("half") << u"out_time_us=30000000"_s << 0.5;
+        QTest::addRow("beyond") << u"out_time_us=90000000"_s << 1.0;
+        QTest::addRow("negative") << u"out_time_us=-23000"_s << 0.0;
+        QTest::addRow("N/A") << u"out_time_us=N/A"_s << -1.0;
+        QTest::addRow("other key") << u"out_time_ms=30000000"_s << -1.0;
+    }
+    void encodingProgressLines() {
+        QFETCH(QString, line);
+        QFETCH(double, fraction);
+        const auto parsed = encodingProgress(line, 60);
+        QCOMPARE(parsed.has_value(), fraction >= 0);
+        if (parsed)
+            QCOMPARE(*parsed, fraction);
+    }
+
+    void outputNames() {
+        const ClipRequest clip = request(90, 150);
+        QCOMPARE(outputFileName(clip, 0), u"abcdefghijk_90-150.mkv"_s);
+        QCOMPARE(outputFileName(clip, 1), u"abcdefghijk_90-150_1.mkv"_s);
+        QCOMPARE(outputFileName(clip, 12), u"abcdefghijk_90-150_12.mkv"_s);
+    }
+};
+
+} // namespace tessaro
+
+QTEST_GUILESS_MAIN(tessaro::TestClipCommands)
+#include "test_clip_commands.moc"
