@@ -665,8 +665,7 @@ private Q_SLOTS:
         QVERIFY(outcome.finished);
         QCOMPARE(failureMessage(outcome), stopped);
         QVERIFY_THROWS_EXCEPTION(StateFailure, std::rethrow_exception(outcome.error));
-        for (const QString &warning : recorder.warnings)
-            QVERIFY2(!warning.contains(u"temporary"_s), qPrintable(warning));
+        QCOMPARE(recorder.warnings, QStringList());
         QCOMPARE(entries(m_out), QStringList());
         verifyNoLeftovers();
 

@@ -1,0 +1,109 @@
+// What the pipeline adds around ffmpeg: the whole run of a 30-second clip from a cached 60-second
+// 720p source against the bare ffmpeg command with the same arguments, side by side. Prints
+// figures only (goal: the run takes at most 1.05 times the bare command).
+#include "services/clip_encoder.h"
+#include "services/clip_pipeline.h"
+#include "test_support.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+bool runFfmpeg(const QString &ffmpeg, const QStringList &arguments) {
+    QProcess process;
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.start(ffmpeg, arguments);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(-1) || process.exitCode() != 0) {
+        std::fprintf(stderr, "ffmpeg failed: %s\n", process.readAllStandardError().constData());
+        return false;
+    }
+    return true;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    QCoreApplication app(argc, argv);
+    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
+    QTemporaryDir dir;
+    const QString ffmpeg = QStandardPaths::findExecutable(u"ffmpeg"_s);
+    const QString ffprobe = QStandardPaths::findExecutable(u"ffprobe"_s);
+    const QString tools = dir.filePath(u"tools"_s);
+    QDir().mkpath(tools);
+    QFile::link(ffmpeg, tools + u"/ffmpeg.exe"_s);
+    QFile::link(ffprobe, tools + u"/ffprobe.exe"_s);
+
+    // The cached source: one combined 60-second 1280x720 file, made once and not timed.
+    const QString cache = dir.filePath(u"cache"_s);
+    const QString entry = cache + u"/sources/abcdefghijk-p720"_s;
+    QDir().mkpath(entry);
+    const QString source = entry + u"/source.22.mp4"_s;
+    std::printf("making the 60-second 720p source...\n");
+    std::fflush(stdout);
+    if (!runFfmpeg(ffmpeg, {u"-v"_s, u"error"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
+                            u"testsrc2=size=1280x720:rate=30:duration=60"_s, u"-f"_s, u"lavfi"_s,
+                            u"-i"_s, u"sine=frequency=440:sample_rate=48000:duration=60"_s,
+                            u"-c:v"_s, u"libx264"_s, u"-preset"_s, u"veryfast"_s, u"-pix_fmt"_s,
+                            u"yuv420p"_s, u"-c:a"_s, u"aac"_s, source}))
+        return 1;
+    QFile(entry + u"/complete"_s).open(QIODevice::WriteOnly);
+
+    const QString out = dir.filePath(u"out"_s);
+    QDir().mkpath(out);
+    auto request = std::make_shared<const tessaro::ClipRequest>(
+        u"abcdefghijk"_s, u"https://www.youtube.com/watch?v=abcdefghijk"_s, out, 15, 45, false,
+        tessaro::SubtitleTrackList{}, tessaro::VideoQuality::p720);
+    const tessaro::SourceRecord record{source, source, 60.0};
+
+    std::vector<double> bare;
+    std::vector<double> whole;
+    for (int round = 0; round < rounds; ++round) {
+        const QString bareOut = dir.filePath(u"bare-%1.mkv"_s.arg(round));
+        QElapsedTimer clock;
+        clock.start();
+        if (!runFfmpeg(ffmpeg, tessaro::encodingArguments(*request, record, {}, bareOut)))
+            return 1;
+        bare.push_back(clock.nsecsElapsed() / 1e9);
+        QFile::remove(bareOut);
+
+        tessaro::ClipPipeline pipeline(tessaro::BundledTools(tools), cache);
+        clock.restart();
+        const auto outcome = tessaro::test::runTask(
+            pipeline.run(
+                request, {},
+                [](const QString &w) { std::fprintf(stderr, "warning: %s\n", qPrintable(w)); }),
+            3600 * 1000);
+        whole.push_back(clock.nsecsElapsed() / 1e9);
+        if (!outcome.value) {
+            std::fprintf(stderr, "the run failed\n");
+            return 1;
+        }
+        QFile::remove(*outcome.value);
+        std::printf("round %d: bare ffmpeg %.2f s, whole run %.2f s, ratio %.3f\n", round + 1,
+                    bare.back(), whole.back(), whole.back() / bare.back());
+        std::fflush(stdout);
+    }
+    std::printf("30-second clip from a cached 60-second 720p source, %d rounds\n", rounds);
+    std::printf("  bare ffmpeg   median %.2f s\n", median(bare));
+    std::printf("  whole run     median %.2f s\n", median(whole));
+    std::printf("  ratio of medians %.3f (goal: at most 1.05)\n", median(whole) / median(bare));
+    return 0;
+}
