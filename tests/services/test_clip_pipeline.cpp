@@ -657,10 +657,12 @@ private Q_SLOTS:
             });
             poll.start(20);
         }
-        const auto outcome = run(pipeline,
-                                 request(0, 2, VideoQuality::p720, true,
-                                         {{u"en"_s, u"English"_s, SubtitleKind::manual}}),
-                                 recorder);
+        const bool subtitles = when == u"subtitles"_s;
+        SubtitleTrackList tracks;
+        if (subtitles)
+            tracks << SubtitleTrack(u"en"_s, u"English"_s, SubtitleKind::manual);
+        const auto outcome =
+            run(pipeline, request(0, 2, VideoQuality::p720, subtitles, tracks), recorder);
         QVERIFY(disposed);
         QVERIFY(outcome.finished);
         QCOMPARE(failureMessage(outcome), stopped);
