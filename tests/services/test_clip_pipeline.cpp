@@ -646,7 +646,7 @@ private Q_SLOTS:
         recorder.onProgressHook = [&](bool encoding, std::optional<double> fraction) {
             if ((when == u"download"_s && !encoding && fraction) ||
                 (when == u"encoding"_s && encoding) ||
-                (when == u"encoded"_s && encoding && fraction && *fraction >= 1.0))
+                (when == u"encoded"_s && encoding && fraction && *fraction >= 0.9))
                 disposeSoon();
         };
         QTimer poll;

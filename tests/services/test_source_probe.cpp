@@ -85,8 +85,8 @@ private Q_SLOTS:
             << u"source.18.mp4"_s << QString();
         QTest::addRow("leftover .part beside finished files")
             << QStringList{u"source.137.mp4"_s, u"source.140.m4a"_s, u"source.137.mp4.part"_s}
-            << QList<Content>{Content::videoOnly, Content::audioOnly, Content::text}
-            << QString() << QString() << u"Source download is incomplete."_s;
+            << QList<Content>{Content::videoOnly, Content::audioOnly, Content::text} << QString()
+            << QString() << u"Source download is incomplete."_s;
         QTest::addRow("download state file")
             << QStringList{u"source.18.mp4"_s, u"source.18.mp4.ytdl"_s}
             << QList<Content>{Content::both, Content::text} << QString() << QString()
