@@ -1,9 +1,28 @@
 import QtQuick
+import Tessaro
 
-// The root of the application: one workspace screen.
+// The root of the application: holds the theme mode and shows the one workspace screen.
 Item {
-    Rectangle {
+    id: root
+
+    // system, light or dark. Every start begins with system; the mode is never stored.
+    property string themeMode: "system"
+    readonly property bool usesDarkTheme: AppTheme.usesDarkTheme(themeMode,
+                                                                 SystemAppearance.prefersDark)
+
+    // Stores the chosen mode and lets everything that depends on it follow; choosing the mode
+    // that is already current changes nothing visible.
+    function changeThemeMode(mode: string) {
+        themeMode = mode
+    }
+
+    onUsesDarkThemeChanged: AppTheme.dark = usesDarkTheme
+    // The first frame shows the right theme at once rather than fading into it.
+    Component.onCompleted: AppTheme.setDarkWithoutTransition(usesDarkTheme)
+
+    ClipWorkspace {
         anchors.fill: parent
-        color: "#F3F3F5"
+        themeMode: root.themeMode
+        onThemeModeSelected: mode => root.changeThemeMode(mode)
     }
 }

@@ -1,4 +1,5 @@
-// The app library's entry point for hosts: prepares an engine and names the root item to show.
+// The app library's entry point for front ends: the application's identity, and for a window host
+// an engine prepared for the root item and the root item to show.
 #pragma once
 
 #include <QStringList>
@@ -8,8 +9,16 @@ class QQmlEngine;
 
 namespace tessaro {
 
-// Makes the `Tessaro` QML module importable in `engine`. `arguments` are the command-line
-// arguments without the program name; the app does not read them.
+// Names the application and its organisation. Every front end calls this before it touches
+// QSettings or QStandardPaths, so that all of them share one preference store and one cache.
+void applyApplicationIdentity();
+
+// "Tessaro! – Paste a Link. Grab Your Clip.": the main window's title.
+[[nodiscard]] QString applicationTitle();
+
+// Makes the `Tessaro` QML module importable in `engine` and sets the one supported locale,
+// English (United States). `arguments` are the command-line arguments without the program name;
+// the app does not read them.
 void initializeEngine(QQmlEngine &engine, const QStringList &arguments = {});
 
 // The root item `TessaroApp`.

@@ -1,31 +1,38 @@
-// The desktop host: starts the Qt application and shows the app library's root item in one window.
-#include <QGuiApplication>
-#include <QQmlEngine>
-#include <QQuickView>
-#include <QTextStream>
+// The desktop host: platform start-up, the Qt application and the main window with the app
+// library's root item, the event loop and the exit code.
+#include "engine_window.h"
 
 #include "app_main.h"
+
+#include <QGuiApplication>
+
+#ifdef Q_OS_WIN
+#include "win/win_com.h"
+#include "win/win_command_line.h"
+#include "win/win_console.h"
+#include "win/win_identity.h"
+#endif
 
 using namespace Qt::StringLiterals;
 
 int main(int argc, char *argv[]) {
-    QGuiApplication app(argc, argv);
-    QGuiApplication::setApplicationName(u"Tessaro"_s);
-    QGuiApplication::setOrganizationName(u"Morvane"_s);
-    QGuiApplication::setDesktopFileName(u"com.morvane.tessaro"_s);
-
-    QQuickView view;
-    tessaro::initializeEngine(*view.engine(), app.arguments().mid(1));
-    view.setTitle(u"Tessaro! – Paste a Link. Grab Your Clip."_s);
-    view.setResizeMode(QQuickView::SizeRootObjectToView);
-    view.setSource(tessaro::rootItemUrl());
-    if (view.status() != QQuickView::Ready || !view.rootObject()) {
-        QTextStream(stderr) << "Failed to create view controller.\n";
+#ifdef Q_OS_WIN
+    // Before anything else: a console for diagnostics where there is one, then the identity that
+    // taskbar grouping and notifications go by.
+    tessaro::win::attachConsole();
+    if (!tessaro::win::setApplicationIdentity())
         return 1;
-    }
-    view.setPosition(10, 10);
-    view.resize(1200, 800);
-    view.setMinimumSize(QSize(800, 600));
-    view.show();
-    return app.exec();
+    const tessaro::win::ComApartment com;
+    QStringList arguments;
+    for (const std::string &argument : tessaro::win::commandLineArguments())
+        arguments.append(QString::fromStdString(argument));
+#endif
+
+    QGuiApplication app(argc, argv);
+#ifndef Q_OS_WIN
+    const QStringList arguments = app.arguments().mid(1);
+#endif
+    tessaro::applyApplicationIdentity();
+    QGuiApplication::setDesktopFileName(u"com.morvane.tessaro"_s);
+    return tessaro::host::run(app, tessaro::rootItemUrl(), arguments);
 }

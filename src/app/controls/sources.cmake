@@ -1,1 +1,20 @@
 # Files of src/app/controls, relative to src/app.
+list(APPEND APP_QML_FILES
+    controls/AppText.qml
+    controls/AppToolTip.qml
+    controls/AppDivider.qml
+    controls/SoftShadow.qml
+    controls/FocusRing.qml
+    controls/DropArrow.qml
+    controls/CrossGlyph.qml
+    controls/FieldFrame.qml
+    controls/AppTextField.qml
+    controls/FilledButton.qml
+    controls/OutlinedButton.qml
+    controls/AppSwitch.qml
+    controls/AppDropDown.qml
+    controls/AppChip.qml
+    controls/AppProgressBar.qml
+    controls/AppNotice.qml
+    controls/ControlGallery.qml
+)

@@ -1,1 +1,4 @@
 # Files of src/app/screens, relative to src/app.
+list(APPEND APP_QML_FILES
+    screens/ClipWorkspace.qml
+)

@@ -1,0 +1,88 @@
+import QtQuick
+import QtQuick.Templates as T
+import Tessaro
+
+// A chip naming one chosen entry, with a button that removes it.
+T.Control {
+    id: control
+
+    property string text
+    property string toolTip
+    property string deleteToolTip
+    property bool deletable: true
+
+    signal deleteClicked()
+
+    implicitWidth: implicitContentWidth + leftPadding + rightPadding
+    implicitHeight: Math.max(32, implicitContentHeight + topPadding + bottomPadding)
+    leftPadding: 12
+    rightPadding: deletable ? 6 : 12
+    hoverEnabled: true
+    font: AppTheme.typography.labelLarge.font
+
+    contentItem: Row {
+        spacing: 6
+
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            text: control.text
+            font: control.font
+            color: control.enabled ? AppTheme.colors.onSurfaceVariant
+                                   : AppTheme.withOpacity(AppTheme.colors.onSurface, 0.38)
+        }
+
+        T.AbstractButton {
+            id: deleteButton
+            anchors.verticalCenter: parent.verticalCenter
+            visible: control.deletable
+            implicitWidth: 20
+            implicitHeight: 20
+            hoverEnabled: true
+            focusPolicy: Qt.StrongFocus
+            Accessible.name: control.deleteToolTip.length > 0 ? control.deleteToolTip
+                                                              : control.text
+            onClicked: control.deleteClicked()
+
+            contentItem: Item {
+                CrossGlyph {
+                    anchors.centerIn: parent
+                    width: 8
+                    height: 8
+                    stroke: 1.6
+                    color: control.enabled ? AppTheme.colors.onSurfaceVariant
+                                           : AppTheme.withOpacity(AppTheme.colors.onSurface, 0.38)
+                }
+            }
+
+            background: Rectangle {
+                radius: width / 2
+                color: AppTheme.colors.onSurface
+                opacity: deleteButton.down ? 0.12 : deleteButton.hovered ? 0.08 : 0
+                FocusRing {
+                    controlRadius: parent.radius
+                    anchors.margins: -2
+                    visible: deleteButton.visualFocus
+                }
+            }
+
+            AppToolTip {
+                text: control.deleteToolTip
+                visible: deleteButton.hovered && text.length > 0
+            }
+        }
+    }
+
+    background: Rectangle {
+        implicitHeight: 32
+        radius: 8
+        color: "transparent"
+        border.width: 1
+        border.color: control.enabled ? AppTheme.colors.outlineVariant
+                                      : AppTheme.withOpacity(AppTheme.colors.onSurface, 0.12)
+    }
+
+    AppToolTip {
+        text: control.toolTip
+        visible: control.hovered && !deleteButton.hovered && text.length > 0
+    }
+}

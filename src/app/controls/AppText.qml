@@ -1,0 +1,12 @@
+import QtQuick
+import Tessaro
+
+// Text in one of the theme's text styles, in onSurface unless told otherwise.
+Text {
+    property textStyle textStyle: AppTheme.typography.bodyMedium
+
+    font: textStyle.font
+    lineHeightMode: Text.FixedHeight
+    lineHeight: textStyle.lineHeight
+    color: AppTheme.colors.onSurface
+}

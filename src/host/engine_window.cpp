@@ -1,0 +1,67 @@
+#include "engine_window.h"
+
+#include "app_main.h"
+
+#include <QGuiApplication>
+#include <QQmlEngine>
+#include <QTextStream>
+
+#ifdef Q_OS_WIN
+#include "win/title_bar_filter.h"
+#endif
+
+using namespace Qt::StringLiterals;
+
+namespace tessaro::host {
+
+namespace {
+
+// Where and how large the window opens, and how small it may get, in logical pixels of the whole
+// window, frame included; Qt scales them for each monitor's DPI.
+constexpr QPoint origin(10, 10);
+constexpr QSize openingSize(1200, 800);
+constexpr QSize minimumOuterSize(800, 600);
+
+QSize withoutFrame(QSize outer, const QMargins &frame) {
+    return outer.shrunkBy(frame);
+}
+
+} // namespace
+
+EngineWindow::EngineWindow(const QStringList &arguments) {
+    initializeEngine(*engine(), arguments);
+    setTitle(applicationTitle());
+    setResizeMode(QQuickView::SizeRootObjectToView);
+}
+
+bool EngineWindow::open(const QUrl &root) {
+    setSource(root);
+    if (status() != QQuickView::Ready || !rootObject()) {
+        for (const QQmlError &error : errors())
+            QTextStream(stderr) << error.toString() << '\n';
+        QTextStream(stderr) << "Failed to create view controller.\n";
+        return false;
+    }
+    // The platform window exists from here on, still hidden; its frame is known where the
+    // platform reports it before the window is shown (Windows does, X11 does not).
+    create();
+#ifdef Q_OS_WIN
+    followSystemTitleBarTheme(*this);
+#endif
+    const QMargins frame = frameMargins();
+    setMinimumSize(withoutFrame(minimumOuterSize, frame));
+    resize(withoutFrame(openingSize, frame));
+    setFramePosition(origin);
+    // Whatever show mode the program was started with, the window opens in its normal state.
+    showNormal();
+    return true;
+}
+
+int run(QGuiApplication &app, const QUrl &root, const QStringList &arguments) {
+    EngineWindow window(arguments);
+    if (!window.open(root))
+        return 1;
+    return app.exec();
+}
+
+} // namespace tessaro::host

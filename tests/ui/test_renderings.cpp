@@ -1,0 +1,193 @@
+// The control gallery and the application root rendered on a real display (xvfb), in light and
+// dark: saved as PNGs under the build folder and checked for the page background and the crimson
+// of a filled button.
+#include "app_main.h"
+#include "theme/app_theme.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QPalette>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace tessaro {
+
+namespace {
+
+AppTheme *themeOf(QQmlEngine &engine) {
+    return engine.singletonInstance<AppTheme *>(qmlTypeId("Tessaro", 1, 0, "AppTheme"));
+}
+
+QString rendersFolder() {
+    const QString folder =
+        qEnvironmentVariable("TESSARO_BINARY_DIR", QDir::tempPath()) + u"/renders"_s;
+    QDir().mkpath(folder);
+    return folder;
+}
+
+// The frame on screen once the window has drawn one.
+QImage grabFrame(QQuickView &view) {
+    QSignalSpy swapped(&view, &QQuickWindow::frameSwapped);
+    view.update();
+    if (!swapped.wait(5000))
+        return {};
+    return view.grabWindow();
+}
+
+QRgb pixelAt(const QImage &image, QPointF point) {
+    return image.pixel(point.toPoint()) | 0xFF000000;
+}
+
+} // namespace
+
+class TestRenderings : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QQuickView> m_view;
+
+    QQuickView &newView() {
+        m_view = std::make_unique<QQuickView>();
+        initializeEngine(*m_view->engine());
+        m_view->setResizeMode(QQuickView::SizeRootObjectToView);
+        return *m_view;
+    }
+
+    bool showAndWait(QQuickView &view, QSize size) {
+        view.resize(size);
+        view.show();
+        return QTest::qWaitForWindowExposed(&view);
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        QStandardPaths::setTestModeEnabled(true);
+        QSettings().clear();
+        if (QGuiApplication::platformName() != u"xcb"_s)
+            qWarning("Rendering without a real display; effects may be missing from the PNGs");
+    }
+    void cleanup() { m_view.reset(); }
+
+    void gallery_data() {
+        QTest::addColumn<bool>("dark");
+        QTest::addRow("light") << false;
+        QTest::addRow("dark") << true;
+    }
+    void gallery() {
+        QFETCH(bool, dark);
+        QQuickView &view = newView();
+        view.setSource(QUrl(u"qrc:/Tessaro/controls/ControlGallery.qml"_s));
+        QCOMPARE(view.status(), QQuickView::Ready);
+        AppTheme *theme = themeOf(*view.engine());
+        QVERIFY(theme);
+        theme->setDarkWithoutTransition(dark);
+        QVERIFY(showAndWait(view, QSize(1000, 800)));
+        view.requestActivate();
+        // Let the tooltip and the notice finish fading in.
+        QTest::qWait(400);
+
+        const QImage frame = grabFrame(view);
+        QVERIFY(!frame.isNull());
+        const QString path =
+            rendersFolder() + (dark ? u"/gallery-dark.png"_s : u"/gallery-light.png"_s);
+        QVERIFY(frame.save(path));
+
+        const ThemeData &expected = dark ? AppTheme::dark() : AppTheme::light();
+        QCOMPARE(pixelAt(frame, {3, 3}), expected.pageBackground.rgba());
+        const auto *button = view.rootObject()->findChild<QQuickItem *>(u"galleryFilledButton"_s);
+        QVERIFY(button);
+        // Inside the button's rounded box, left of its label.
+        const QPointF inside = button->mapToScene({8, button->height() / 2});
+        QCOMPARE(pixelAt(frame, inside * frame.devicePixelRatio()), expected.colors.primary.rgba());
+    }
+
+    void root_data() {
+        QTest::addColumn<QString>("themeMode");
+        QTest::addColumn<bool>("dark");
+        QTest::addRow("light") << u"light"_s << false;
+        QTest::addRow("dark") << u"dark"_s << true;
+    }
+    void root() {
+        QFETCH(QString, themeMode);
+        QFETCH(bool, dark);
+        QQuickView &view = newView();
+        view.setInitialProperties({{u"themeMode"_s, themeMode}});
+        view.setSource(rootItemUrl());
+        QCOMPARE(view.status(), QQuickView::Ready);
+        QVERIFY(showAndWait(view, QSize(1200, 800)));
+
+        const QImage frame = grabFrame(view);
+        QVERIFY(!frame.isNull());
+        QVERIFY(frame.save(rendersFolder() + u"/root-"_s + themeMode + u".png"_s));
+        const QRgb background = (dark ? AppTheme::dark() : AppTheme::light()).pageBackground.rgba();
+        for (const QPointF point : {QPointF(3, 3), QPointF(600, 400), QPointF(1195, 795)})
+            QCOMPARE(pixelAt(frame, point * frame.devicePixelRatio()), background);
+    }
+
+    void everyStartBeginsWithSystem() {
+        QQuickView &view = newView();
+        view.setSource(rootItemUrl());
+        QCOMPARE(view.rootObject()->property("themeMode").toString(), u"system"_s);
+        QMetaObject::invokeMethod(view.rootObject(), "changeThemeMode", Q_ARG(QString, u"dark"_s));
+        QCOMPARE(view.rootObject()->property("themeMode").toString(), u"dark"_s);
+        // Nothing is written for the next start.
+        QVERIFY(QSettings().allKeys().isEmpty());
+
+        QQuickView second;
+        initializeEngine(*second.engine());
+        second.setSource(rootItemUrl());
+        QCOMPARE(second.rootObject()->property("themeMode").toString(), u"system"_s);
+    }
+
+    void changingTheModeFadesTheTheme() {
+        QQuickView &view = newView();
+        view.setInitialProperties({{u"themeMode"_s, u"light"_s}});
+        view.setSource(rootItemUrl());
+        QVERIFY(showAndWait(view, QSize(800, 600)));
+        AppTheme *theme = themeOf(*view.engine());
+
+        // Choosing the current mode again changes nothing.
+        QMetaObject::invokeMethod(view.rootObject(), "changeThemeMode", Q_ARG(QString, u"light"_s));
+        QVERIFY(!theme->isTransitionRunning());
+        QCOMPARE(theme->colors(), AppTheme::light().colors);
+
+        QMetaObject::invokeMethod(view.rootObject(), "changeThemeMode", Q_ARG(QString, u"dark"_s));
+        QVERIFY(theme->isDark());
+        QVERIFY(theme->isTransitionRunning());
+        QTRY_VERIFY(!theme->isTransitionRunning());
+        QCOMPARE(pixelAt(grabFrame(view), {3, 3}), AppTheme::dark().pageBackground.rgba());
+    }
+
+    void systemModeFollowsThePlatform() {
+        // No desktop portal on the test's session bus: the platform palette decides.
+        const QPalette original = QGuiApplication::palette();
+        QQuickView &view = newView();
+        view.setSource(rootItemUrl());
+        QVERIFY(showAndWait(view, QSize(800, 600)));
+        AppTheme *theme = themeOf(*view.engine());
+        QVERIFY(!theme->isDark());
+
+        QGuiApplication::setPalette(QPalette(Qt::white, QColor(0x20, 0x20, 0x24)));
+        QTRY_VERIFY(theme->isDark());
+        QTRY_COMPARE(pixelAt(grabFrame(view), {3, 3}), AppTheme::dark().pageBackground.rgba());
+
+        // A fixed mode no longer follows.
+        QMetaObject::invokeMethod(view.rootObject(), "changeThemeMode", Q_ARG(QString, u"light"_s));
+        QGuiApplication::setPalette(original);
+        QGuiApplication::setPalette(QPalette(Qt::white, QColor(0x20, 0x20, 0x24)));
+        QTRY_VERIFY(!theme->isTransitionRunning());
+        QVERIFY(!theme->isDark());
+        QGuiApplication::setPalette(original);
+    }
+};
+
+} // namespace tessaro
+
+QTEST_MAIN(tessaro::TestRenderings)
+#include "test_renderings.moc"
