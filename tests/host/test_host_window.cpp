@@ -33,6 +33,19 @@ QString visibleWindowOf(qint64 pid) {
         .value(0);
 }
 
+// Waits for the process's window to be mapped; empty when it never is or the process ends first.
+QString waitForVisibleWindow(QProcess &process, int timeoutMs = 30000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (process.state() == QProcess::Running && timer.elapsed() < timeoutMs) {
+        const QString window = visibleWindowOf(process.processId());
+        if (!window.isEmpty())
+            return window;
+        QTest::qWait(50);
+    }
+    return {};
+}
+
 // Asks the window to close the way a window manager's close button does.
 bool requestClose(const QString &window) {
     xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
@@ -85,8 +98,8 @@ private Q_SLOTS:
         host.setProcessEnvironment(hostEnvironment());
         host.start(binaryDir() + u"/bin/tessaro"_s, {});
         QVERIFY(host.waitForStarted());
-        QString window;
-        QTRY_VERIFY_WITH_TIMEOUT(!(window = visibleWindowOf(host.processId())).isEmpty(), 30000);
+        const QString window = waitForVisibleWindow(host);
+        QVERIFY2(!window.isEmpty(), host.readAllStandardError().constData());
 
         const QString name = run(u"xprop"_s, {u"-id"_s, window, u"_NET_WM_NAME"_s});
         QVERIFY2(name.contains(u"\"Tessaro! – Paste a Link. Grab Your Clip.\""_s),
@@ -122,13 +135,8 @@ private Q_SLOTS:
         QVERIFY(host.waitForStarted());
 
         // The root takes 1.5 s to create; no window may be seen before it exists.
-        QString window;
-        while (window.isEmpty() && started.elapsed() < 30000) {
-            window = visibleWindowOf(host.processId());
-            if (window.isEmpty())
-                QTest::qWait(50);
-        }
-        QVERIFY(!window.isEmpty());
+        const QString window = waitForVisibleWindow(host);
+        QVERIFY2(!window.isEmpty(), host.readAllStandardError().constData());
         QVERIFY2(started.elapsed() >= 1500, qPrintable(QString::number(started.elapsed())));
 
         // What shows is the root, drawn.
