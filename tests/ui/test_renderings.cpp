@@ -105,6 +105,18 @@ private Q_SLOTS:
         // Inside the button's rounded box, left of its label.
         const QPointF inside = button->mapToScene({8, button->height() / 2});
         QCOMPARE(pixelAt(frame, inside * frame.devicePixelRatio()), expected.colors.primary.rgba());
+
+        // The drop-down's menu, open.
+        auto *dropDown = view.rootObject()->findChild<QQuickItem *>(u"galleryDropDown"_s);
+        QVERIFY(dropDown);
+        QVERIFY(QMetaObject::invokeMethod(dropDown->property("popup").value<QObject *>(), "open"));
+        QTest::qWait(300);
+        const QImage menu = grabFrame(view);
+        QVERIFY(menu.save(rendersFolder() +
+                          (dark ? u"/gallery-menu-dark.png"_s : u"/gallery-menu-light.png"_s)));
+        const QPointF belowField = dropDown->mapToScene({4, dropDown->height() + 12});
+        QCOMPARE(pixelAt(menu, belowField * menu.devicePixelRatio()),
+                 expected.colors.surfaceContainer.rgba());
     }
 
     void root_data() {

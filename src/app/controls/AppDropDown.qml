@@ -83,7 +83,7 @@ T.ComboBox {
     popup: T.Popup {
         y: control.height - control.bottomInset + 4
         width: control.width
-        implicitHeight: Math.min(contentItem.implicitHeight + topPadding + bottomPadding, 320)
+        implicitHeight: Math.min(contentItem.implicitHeight + topPadding + bottomPadding, 400)
         topPadding: 8
         bottomPadding: 8
         margins: 8

@@ -63,6 +63,12 @@ Rectangle {
                 errorText: "End must be after start."
             }
             AppTextField {
+                Layout.alignment: Qt.AlignTop
+                Layout.preferredWidth: 150
+                label: "Folder"
+                text: "/home/someone/Videos/Clips/Tessaro/an/unusually/long/path"
+            }
+            AppTextField {
                 Layout.preferredWidth: 160
                 Layout.alignment: Qt.AlignTop
                 label: "Disabled with error"
@@ -111,6 +117,7 @@ Rectangle {
                 enabled: false
             }
             AppDropDown {
+                objectName: "galleryDropDown"
                 Layout.preferredWidth: 220
                 label: "Maximum resolution"
                 model: ["Best available", "2160p (4K)", "1440p", "1080p", "720p", "480p", "360p"]
