@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Templates as T
 import Tessaro
@@ -17,7 +18,6 @@ T.ProgressBar {
         clip: control.indeterminate
 
         Rectangle {
-            id: bar
             width: control.indeterminate ? parent.width * 0.4 : control.visualPosition * parent.width
             height: parent.height
             radius: AppTheme.progressRadius

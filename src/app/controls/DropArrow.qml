@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 
 // The small solid downward triangle of a drop-down: the lower half of a square turned by 45°.
