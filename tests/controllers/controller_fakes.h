@@ -1,0 +1,199 @@
+// Stand-ins for the controller's pipeline, catalog and preference store: each call waits until
+// the test answers it, so a test decides exactly when every wait ends.
+#pragma once
+
+#include "controllers/clip_controller.h"
+#include "services/clip_pipeline.h"
+#include "services/output_folder_preferences.h"
+#include "services/subtitle_catalog.h"
+#include "support/failures.h"
+
+#include <QCoroFuture>
+#include <QCoroTimer>
+#include <QPromise>
+#include <QStringList>
+
+#include <memory>
+
+namespace tessaro::test {
+
+using namespace Qt::StringLiterals;
+
+// A promise that a test settles later with a value or a failure.
+template <typename T> class Pending {
+public:
+    Pending() : m_promise(std::make_shared<QPromise<T>>()) { m_promise->start(); }
+
+    [[nodiscard]] QFuture<T> future() const { return m_promise->future(); }
+    [[nodiscard]] bool isSettled() const { return m_promise->future().isFinished(); }
+
+    void resolve(T value) {
+        m_promise->addResult(std::move(value));
+        m_promise->finish();
+    }
+    template <typename E> void reject(const E &failure) {
+        m_promise->setException(std::make_exception_ptr(failure));
+        m_promise->finish();
+    }
+
+private:
+    std::shared_ptr<QPromise<T>> m_promise;
+};
+
+class FakePipeline : public ClipPipeline {
+public:
+    struct Run {
+        ClipRequestPtr request;
+        ProgressCallback onProgress;
+        WarningCallback onWarning;
+        Pending<QString> result;
+    };
+
+    // "prune", "clear" and "run:<videoId>" in call order.
+    QStringList events;
+    QList<Run> runs;
+    // Held prunes and clears wait for settleMaintenance(); others end on the next event.
+    bool holdMaintenance = false;
+    QList<Pending<bool>> maintenance;
+    // When set, every maintenance fails with it.
+    std::exception_ptr maintenanceFailure;
+    bool disposed = false;
+
+    QCoro::Task<QString> run(ClipRequestPtr request, ProgressCallback onProgress,
+                             WarningCallback onWarning) override {
+        events << u"run:"_s + request->videoId();
+        if (disposed)
+            throw StateFailure(u"Processing was stopped."_s);
+        runs.append(Run{request, std::move(onProgress), std::move(onWarning), {}});
+        const QFuture<QString> result = runs.last().result.future();
+        co_return co_await result;
+    }
+
+    QCoro::Task<void> pruneCache() override { return maintain(u"prune"_s); }
+    QCoro::Task<void> clearCache() override { return maintain(u"clear"_s); }
+
+    void dispose() override {
+        disposed = true;
+        for (Run &run : runs) {
+            if (!run.result.isSettled())
+                run.result.reject(StateFailure(u"Processing was stopped."_s));
+        }
+    }
+
+    void complete(qsizetype index, const QString &path) { runs[index].result.resolve(path); }
+    template <typename E> void fail(qsizetype index, const E &failure) {
+        runs[index].result.reject(failure);
+    }
+    // Ends the oldest held maintenance that is still running.
+    void settleMaintenance() {
+        for (Pending<bool> &pending : maintenance) {
+            if (!pending.isSettled()) {
+                pending.resolve(true);
+                return;
+            }
+        }
+    }
+    [[nodiscard]] qsizetype count(const QString &event) const { return events.count(event); }
+
+private:
+    QCoro::Task<void> maintain(QString event) {
+        events << event;
+        if (holdMaintenance) {
+            maintenance.append({});
+            const QFuture<bool> done = maintenance.last().future();
+            co_await done;
+        } else {
+            co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+        }
+        if (maintenanceFailure)
+            std::rethrow_exception(maintenanceFailure);
+    }
+};
+
+class FakeCatalog : public SubtitleCatalog {
+public:
+    struct Load {
+        QString url;
+        Pending<SubtitleTrackList> result;
+    };
+
+    QList<Load> loads;
+    bool disposed = false;
+
+    QCoro::Task<SubtitleTrackList> load(QString url) override {
+        loads.append(Load{url, {}});
+        const QFuture<SubtitleTrackList> result = loads.last().result.future();
+        co_return co_await result;
+    }
+    void dispose() override { disposed = true; }
+};
+
+class FakePreferences : public OutputFolderPreferences {
+public:
+    struct Save {
+        QString folder;
+        Pending<bool> result;
+    };
+
+    std::optional<QString> stored;
+    Pending<bool> loadResult; // the test settles it; a rejection is a failed read
+    // Every save waits until the test settles it; `saves` lists them in the order they began.
+    QList<Save> saves;
+
+    QCoro::Task<std::optional<QString>> load() override {
+        const QFuture<bool> done = loadResult.future();
+        co_await done;
+        co_return stored;
+    }
+    QCoro::Task<void> save(QString folder) override {
+        saves.append(Save{folder, {}});
+        const QFuture<bool> done = saves.last().result.future();
+        co_await done;
+        stored = folder.isEmpty() ? std::nullopt : std::optional<QString>(folder);
+    }
+};
+
+// A controller over the three fakes. The fakes are owned by the controller; the pointers are
+// filled when the controller builds them.
+struct ControllerHarness {
+    FakePipeline *pipeline = nullptr;
+    FakeCatalog *catalog = nullptr;
+    FakePreferences *preferences = nullptr;
+    int pipelinesMade = 0;
+    int catalogsMade = 0;
+    // Whether the pipeline, once built, holds its prunes and clears.
+    bool holdMaintenance = false;
+    std::unique_ptr<ClipController> controller;
+
+    explicit ControllerHarness(
+        std::chrono::milliseconds cacheInterval = std::chrono::hours(1)) {
+        ClipController::Services services;
+        services.tools = BundledTools(u"/nonexistent/tools"_s);
+        services.makePipeline = [this](const BundledTools &) {
+            auto made = std::make_unique<FakePipeline>();
+            made->holdMaintenance = holdMaintenance;
+            pipeline = made.get();
+            ++pipelinesMade;
+            return made;
+        };
+        services.makeCatalog = [this](const BundledTools &) {
+            auto made = std::make_unique<FakeCatalog>();
+            catalog = made.get();
+            ++catalogsMade;
+            return made;
+        };
+        auto prefs = std::make_unique<FakePreferences>();
+        preferences = prefs.get();
+        services.preferences = std::move(prefs);
+        services.cacheInterval = cacheInterval;
+        controller = std::make_unique<ClipController>(std::move(services));
+    }
+};
+
+inline ClipRequestPtr makeRequest(const QString &videoId, qint64 start = 0, qint64 end = 10) {
+    return std::make_shared<const ClipRequest>(
+        videoId, u"https://www.youtube.com/watch?v="_s + videoId, u"/tmp/clips"_s, start, end,
+        false, SubtitleTrackList{}, VideoQuality::p720);
+}
+
+} // namespace tessaro::test
