@@ -99,11 +99,12 @@ private:
     QCoro::Task<void> maintain(QString event) {
         events << event;
         if (holdMaintenance) {
-            maintenance.append({});
+            maintenance.append(Pending<bool>());
             const QFuture<bool> done = maintenance.last().future();
             co_await done;
         } else {
-            co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+            QCoro::Task<void> nextEvent = QCoro::sleepFor(std::chrono::milliseconds(0));
+            co_await std::move(nextEvent);
         }
         if (maintenanceFailure)
             std::rethrow_exception(maintenanceFailure);
@@ -165,8 +166,7 @@ struct ControllerHarness {
     bool holdMaintenance = false;
     std::unique_ptr<ClipController> controller;
 
-    explicit ControllerHarness(
-        std::chrono::milliseconds cacheInterval = std::chrono::hours(1)) {
+    explicit ControllerHarness(std::chrono::milliseconds cacheInterval = std::chrono::hours(1)) {
         ClipController::Services services;
         services.tools = BundledTools(u"/nonexistent/tools"_s);
         services.makePipeline = [this](const BundledTools &) {

@@ -27,8 +27,12 @@ void AsyncOperation::finish() {
         m_state->promise.finish();
 }
 
-bool AsyncOperation::isRunning() const { return !m_state->future.isFinished(); }
+bool AsyncOperation::isRunning() const {
+    return !m_state->future.isFinished();
+}
 
-QFuture<void> AsyncOperation::future() const { return m_state->future; }
+QFuture<void> AsyncOperation::future() const {
+    return m_state->future;
+}
 
 } // namespace tessaro

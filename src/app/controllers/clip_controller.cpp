@@ -11,19 +11,23 @@
 
 using namespace Qt::StringLiterals;
 
+// The coroutines of the controller await named tasks and futures only: g++ 12 destroys some
+// non-trivial temporaries of a co_await expression twice (callbacks, copied arguments).
+
 namespace tessaro {
 
 ClipController::ClipController(QObject *parent) : ClipController(Services{}, parent) {}
 
 ClipController::ClipController(Services services, QObject *parent)
-    : QObject(parent), m_services(std::move(services)),
-      m_jobQueue(new ClipJobListModel(this)),
+    : QObject(parent), m_services(std::move(services)), m_jobQueue(new ClipJobListModel(this)),
       m_tools(m_services.tools ? *m_services.tools : BundledTools()) {
     m_preferences = m_services.preferences ? std::move(m_services.preferences)
                                            : std::make_unique<OutputFolderPreferences>();
 }
 
-ClipController::~ClipController() { dispose(); }
+ClipController::~ClipController() {
+    dispose();
+}
 
 void ClipController::notify() {
     if (!m_disposed)
@@ -46,7 +50,9 @@ std::shared_ptr<SubtitleCatalog> ClipController::subtitleCatalog() {
     return m_subtitleCatalog;
 }
 
-QList<ClipJobPtr> ClipController::jobs() const { return m_jobQueue->jobs(); }
+QList<ClipJobPtr> ClipController::jobs() const {
+    return m_jobQueue->jobs();
+}
 
 bool ClipController::hasFinishedJobs() const {
     const QList<ClipJobPtr> &queue = m_jobQueue->jobs();
@@ -88,9 +94,13 @@ void ClipController::clearFinished() {
     notify();
 }
 
-void ClipController::retryJob(const QString &jobId) { retry(m_jobQueue->findById(jobId)); }
+void ClipController::retryJob(const QString &jobId) {
+    retry(m_jobQueue->findById(jobId));
+}
 
-void ClipController::removeJob(const QString &jobId) { remove(m_jobQueue->findById(jobId)); }
+void ClipController::removeJob(const QString &jobId) {
+    remove(m_jobQueue->findById(jobId));
+}
 
 void ClipController::dispose() {
     if (m_disposed)
@@ -107,7 +117,8 @@ void ClipController::dispose() {
 void ClipController::startDrain() {
     [](QPointer<ClipController> self) -> QCoro::Task<void> {
         try {
-            co_await self->drain();
+            QCoro::Task<void> loop = self->drain();
+            co_await std::move(loop);
         } catch (const std::exception &e) {
             qWarning("Clip queue stopped: %s", e.what());
         } catch (...) {
@@ -137,7 +148,8 @@ QCoro::Task<void> ClipController::drain() {
         while (!m_disposed && nextQueued()) {
             // Every job starts right after a fresh prune; a failing prune only records
             // cacheError.
-            co_await maintainCache(false).future();
+            const QFuture<void> prune = maintainCache(false).future();
+            co_await prune;
             if (!self)
                 co_return;
             if (m_disposed)
@@ -146,7 +158,8 @@ QCoro::Task<void> ClipController::drain() {
             const ClipJobPtr job = nextQueued();
             if (!job)
                 break;
-            co_await runJob(job);
+            QCoro::Task<void> run = runJob(job);
+            co_await std::move(run);
             if (!self)
                 co_return;
         }
@@ -172,16 +185,18 @@ QCoro::Task<void> ClipController::runJob(ClipJobPtr job) {
     try {
         // Held by this frame: the run must be able to finish even if the controller is deleted.
         const std::shared_ptr<ClipPipeline> runner = pipeline();
-        outputPath = co_await runner->run(
-            job->request,
-            [self, job](bool encoding, std::optional<double> fraction) {
-                if (self)
-                    self->onJobProgress(job, encoding, fraction);
-            },
-            [self, job](const QString &message) {
-                if (self)
-                    self->onJobWarning(job, message);
-            });
+        ClipPipeline::ProgressCallback onProgress = [self, job](bool encoding,
+                                                                std::optional<double> fraction) {
+            if (self)
+                self->onJobProgress(job, encoding, fraction);
+        };
+        ClipPipeline::WarningCallback onWarning = [self, job](const QString &message) {
+            if (self)
+                self->onJobWarning(job, message);
+        };
+        QCoro::Task<QString> run =
+            runner->run(job->request, std::move(onProgress), std::move(onWarning));
+        outputPath = co_await std::move(run);
     } catch (...) {
         failure = std::current_exception();
     }

@@ -163,7 +163,9 @@ private:
     QCoro::Task<void> runOutputSave(QString folder, quint64 generation, AsyncOperation previous,
                                     AsyncOperation operation);
 
-    [[nodiscard]] QString subtitleVideoIdText() const { return m_subtitleVideoId.value_or(QString()); }
+    [[nodiscard]] QString subtitleVideoIdText() const {
+        return m_subtitleVideoId.value_or(QString());
+    }
     [[nodiscard]] QVariantList subtitleTrackItems() const;
     [[nodiscard]] QVariantList selectedSubtitleTrackItems() const;
     [[nodiscard]] QString subtitleErrorText() const { return m_subtitleError.value_or(QString()); }

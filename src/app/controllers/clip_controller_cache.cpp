@@ -49,10 +49,8 @@ QCoro::Task<void> ClipController::runMaintenance(bool clear, AsyncOperation oper
     std::exception_ptr failure;
     try {
         const std::shared_ptr<ClipPipeline> runner = pipeline();
-        if (clear)
-            co_await runner->clearCache();
-        else
-            co_await runner->pruneCache();
+        QCoro::Task<void> work = clear ? runner->clearCache() : runner->pruneCache();
+        co_await std::move(work);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -82,7 +80,8 @@ QCoro::Task<bool> ClipController::clearCache() {
     if (!canClearCache())
         co_return false;
     const QPointer<ClipController> self(this);
-    co_await maintainCache(true).future();
+    const QFuture<void> clearing = maintainCache(true).future();
+    co_await clearing;
     if (!self || m_disposed)
         co_return false;
     co_return !m_cacheError;

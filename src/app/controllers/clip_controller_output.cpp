@@ -33,7 +33,8 @@ QCoro::Task<void> ClipController::restoreOutputDirectory() {
     std::optional<QString> stored;
     std::exception_ptr failure;
     try {
-        stored = co_await preferences->load();
+        QCoro::Task<std::optional<QString>> loading = preferences->load();
+        stored = co_await std::move(loading);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -71,16 +72,17 @@ void ClipController::commitOutputDirectory() {
 }
 
 QCoro::Task<void> ClipController::runOutputSave(QString folder, quint64 generation,
-                                                AsyncOperation previous,
-                                                AsyncOperation operation) {
+                                                AsyncOperation previous, AsyncOperation operation) {
     const QPointer<ClipController> self(this);
     // Held by this frame: the last folder typed is still stored if the screen goes away.
     const std::shared_ptr<OutputFolderPreferences> preferences = m_preferences;
     // One save at a time, in the order of the edits, so the last edit is stored last.
-    co_await previous.future();
+    const QFuture<void> earlierSaves = previous.future();
+    co_await earlierSaves;
     std::exception_ptr failure;
     try {
-        co_await preferences->save(folder);
+        QCoro::Task<void> saving = preferences->save(folder);
+        co_await std::move(saving);
     } catch (...) {
         failure = std::current_exception();
     }

@@ -65,7 +65,9 @@ SubtitleTrackList ClipController::selectedSubtitleTracks() const {
     return visible;
 }
 
-QVariantList ClipController::subtitleTrackItems() const { return trackItems(subtitleTracks()); }
+QVariantList ClipController::subtitleTrackItems() const {
+    return trackItems(subtitleTracks());
+}
 
 QVariantList ClipController::selectedSubtitleTrackItems() const {
     return trackItems(selectedSubtitleTracks());
@@ -123,7 +125,8 @@ QCoro::Task<void> ClipController::runSubtitleLoad(QString url, quint64 generatio
     try {
         // Held by this frame so that the load can end even if the controller is deleted.
         const std::shared_ptr<SubtitleCatalog> catalog = subtitleCatalog();
-        tracks = co_await catalog->load(url);
+        QCoro::Task<SubtitleTrackList> loading = catalog->load(url);
+        tracks = co_await std::move(loading);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -132,8 +135,9 @@ QCoro::Task<void> ClipController::runSubtitleLoad(QString url, quint64 generatio
     if (!self || m_disposed || m_subtitleGeneration != generation)
         co_return; // stale: the link moved on, or the controller is gone
     if (failure) {
-        m_subtitleError = u"Could not load subtitle languages. Retry or turn Download subs off. "_s +
-                          errorText(failure);
+        m_subtitleError =
+            u"Could not load subtitle languages. Retry or turn Download subs off. "_s +
+            errorText(failure);
     } else {
         std::stable_sort(tracks.begin(), tracks.end(),
                          [](const SubtitleTrack &a, const SubtitleTrack &b) {
@@ -173,9 +177,9 @@ void ClipController::selectSubtitleTracks(const SubtitleTrackList &tracks) {
 void ClipController::selectSubtitleTracksById(const QStringList &trackIds) {
     SubtitleTrackList tracks;
     for (const QString &id : trackIds) {
-        const auto found = std::find_if(
-            m_availableSubtitleTracks.cbegin(), m_availableSubtitleTracks.cend(),
-            [&id](const SubtitleTrack &track) { return track.id() == id; });
+        const auto found =
+            std::find_if(m_availableSubtitleTracks.cbegin(), m_availableSubtitleTracks.cend(),
+                         [&id](const SubtitleTrack &track) { return track.id() == id; });
         if (found != m_availableSubtitleTracks.cend())
             tracks.append(*found);
     }

@@ -6,7 +6,9 @@ namespace tessaro {
 
 namespace {
 
-QString optionalText(const std::optional<QString> &text) { return text.value_or(QString()); }
+QString optionalText(const std::optional<QString> &text) {
+    return text.value_or(QString());
+}
 
 } // namespace
 
