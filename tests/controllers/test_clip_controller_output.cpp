@@ -204,11 +204,11 @@ private Q_SLOTS:
         auto c = controllerWithRealStore();
         QSignalSpy spy(c.get(), &ClipController::changed);
         c->editOutputDirectory(u"/srv/clips"_s);
-        QVERIFY(spy.wait());
+        QTRY_COMPARE(spy.size(), 1); // a quick store may answer before the edit returns
         QCOMPARE(settings().value(OutputFolderPreferences::key).toString(), u"/srv/clips"_s);
 
         c->editOutputDirectory(QString());
-        QVERIFY(spy.wait());
+        QTRY_COMPARE(spy.size(), 2);
         QCOMPARE(c->outputDirectoryError(), std::nullopt);
         QVERIFY(!settings().contains(OutputFolderPreferences::key));
 
@@ -237,7 +237,7 @@ private Q_SLOTS:
         auto c = controllerWithRealStore();
         QSignalSpy spy(c.get(), &ClipController::changed);
         c->editOutputDirectory(u"/srv/clips"_s);
-        QVERIFY(spy.wait());
+        QTRY_COMPARE(spy.size(), 1);
         QVERIFY(c->outputDirectoryError().has_value());
         QVERIFY2(c->outputDirectoryError()->startsWith(saveFailed),
                  qPrintable(*c->outputDirectoryError()));
