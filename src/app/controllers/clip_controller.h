@@ -9,6 +9,9 @@
 #include "models/clip_job.h"
 #include "models/subtitle_track.h"
 #include "services/bundled_tools.h"
+#include "services/clip_pipeline.h"
+#include "services/output_folder_preferences.h"
+#include "services/subtitle_catalog.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -24,10 +27,6 @@
 class QTimer;
 
 namespace tessaro {
-
-class ClipPipeline;
-class SubtitleCatalog;
-class OutputFolderPreferences;
 
 class ClipController : public QObject {
     Q_OBJECT

@@ -1,0 +1,135 @@
+// What a long queue costs the controller: 1,000 jobs (one running, the rest queued), the RSS of
+// the process, and the time one change notification takes when the screen re-reads `jobs` and
+// when a list view re-reads the changed row of the job model. Prints figures only.
+#include "controllers/clip_controller.h"
+#include "services/clip_pipeline.h"
+#include "services/output_folder_preferences.h"
+
+#include <QCoreApplication>
+#include <QCoroFuture>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPromise>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+using namespace tessaro;
+
+namespace {
+
+constexpr int jobCount = 1000;
+constexpr int notifications = 20000;
+
+qint64 rssKib() {
+    QFile status(u"/proc/self/status"_s);
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    return -1;
+}
+
+// A pipeline whose runs wait until the benchmark ends them; prunes end at once.
+class HeldPipeline : public ClipPipeline {
+public:
+    ProgressCallback onProgress;
+    QPromise<QString> result;
+
+    QCoro::Task<QString> run(ClipRequestPtr, ProgressCallback progress, WarningCallback) override {
+        onProgress = std::move(progress);
+        result.start();
+        const QFuture<QString> done = result.future();
+        co_return co_await done;
+    }
+    QCoro::Task<void> pruneCache() override { co_return; }
+    QCoro::Task<void> clearCache() override { co_return; }
+    void dispose() override {}
+};
+
+double microsecondsEach(qint64 nanoseconds, int count) {
+    return nanoseconds / 1000.0 / count;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(u"config"_s)));
+    QCoreApplication app(argc, argv);
+
+    HeldPipeline *pipeline = nullptr;
+    ClipController::Services services;
+    services.tools = BundledTools(home.filePath(u"tools"_s));
+    services.makePipeline = [&pipeline](const BundledTools &) {
+        auto made = std::make_unique<HeldPipeline>();
+        pipeline = made.get();
+        return made;
+    };
+    ClipController controller(std::move(services));
+
+    const qint64 rssBefore = rssKib();
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < jobCount; ++i) {
+        controller.add(std::make_shared<const ClipRequest>(
+            u"abcdefghijk"_s, u"https://www.youtube.com/watch?v=abcdefghijk"_s, u"/out"_s, i,
+            i + 30, false, SubtitleTrackList{}, VideoQuality::p720));
+    }
+    const qint64 addNs = clock.nsecsElapsed();
+    while (!pipeline || !pipeline->onProgress)
+        QCoreApplication::processEvents();
+    const qint64 rssAfter = rssKib();
+
+    std::printf("%d jobs in the queue (one running)\n", jobCount);
+    std::printf("  process RSS            %.1f MiB (%.2f MiB for the jobs)\n", rssAfter / 1024.0,
+                (rssAfter - rssBefore) / 1024.0);
+    std::printf("  add, per job           %.2f us\n", microsecondsEach(addNs, jobCount));
+
+    // The bare notification: the controller updates the job, its row and signals nobody else.
+    clock.restart();
+    for (int i = 0; i < notifications; ++i)
+        pipeline->onProgress(false, double(i % 100) / 100);
+    const qint64 bareNs = clock.nsecsElapsed();
+
+    // A screen that rebuilds from `jobs` on every notification.
+    qint64 seen = 0;
+    auto screen = QObject::connect(&controller, &ClipController::changed, [&controller, &seen] {
+        for (const ClipJobPtr &job : controller.jobs())
+            seen += int(job->status);
+    });
+    clock.restart();
+    for (int i = 0; i < notifications; ++i)
+        pipeline->onProgress(false, double(i % 100) / 100);
+    const qint64 jobsNs = clock.nsecsElapsed();
+    QObject::disconnect(screen);
+
+    // A list view that re-reads every role of the row that changed.
+    ClipJobListModel *model = controller.jobModel();
+    const QList<int> roles = model->roleNames().keys();
+    auto view = QObject::connect(model, &QAbstractItemModel::dataChanged,
+                                 [model, &roles, &seen](const QModelIndex &from) {
+                                     for (int role : roles)
+                                         seen += model->data(from, role).isValid();
+                                 });
+    clock.restart();
+    for (int i = 0; i < notifications; ++i)
+        pipeline->onProgress(true, double(i % 100) / 100);
+    const qint64 modelNs = clock.nsecsElapsed();
+    QObject::disconnect(view);
+
+    std::printf("  per progress notification (%d of them)\n", notifications);
+    std::printf("    no listener          %.2f us\n", microsecondsEach(bareNs, notifications));
+    std::printf("    screen reads jobs    %.2f us\n", microsecondsEach(jobsNs, notifications));
+    std::printf("    view reads its row   %.2f us (%d roles)\n",
+                microsecondsEach(modelNs, notifications), int(roles.size()));
+    std::printf("  (checksum %lld)\n", static_cast<long long>(seen));
+    std::fflush(stdout);
+
+    pipeline->result.addResult(u"/out/clip.mkv"_s);
+    pipeline->result.finish();
+    controller.dispose();
+    return 0;
+}
