@@ -1,6 +1,7 @@
-// What a long queue costs the controller: 1,000 jobs (one running, the rest queued), the RSS of
-// the process, and the time one change notification takes when the screen re-reads `jobs` and
-// when a list view re-reads the changed row of the job model. Prints figures only.
+// What a long queue costs the controller: 1,000 jobs, the RSS of the process, and the time one
+// change notification takes when the screen re-reads `jobs` and when a list view re-reads the
+// changed row of the job model. Measured with the running job first in the queue (999 queued
+// behind it) and last (999 finished before it). Prints figures only.
 #include "controllers/clip_controller.h"
 #include "services/clip_pipeline.h"
 #include "services/output_folder_preferences.h"
@@ -32,13 +33,18 @@ qint64 rssKib() {
     return -1;
 }
 
-// A pipeline whose runs wait until the benchmark ends them; prunes end at once.
+// A pipeline whose first `quickRuns` runs end at once; the next one waits until the benchmark
+// ends it. Prunes end at once.
 class HeldPipeline : public ClipPipeline {
 public:
+    explicit HeldPipeline(int quickRuns) : m_quickRuns(quickRuns) {}
+
     ProgressCallback onProgress;
     QPromise<QString> result;
 
     QCoro::Task<QString> run(ClipRequestPtr, ProgressCallback progress, WarningCallback) override {
+        if (m_quickRuns-- > 0)
+            co_return u"/out/clip.mkv"_s;
         onProgress = std::move(progress);
         result.start();
         const QFuture<QString> done = result.future();
@@ -47,24 +53,21 @@ public:
     QCoro::Task<void> pruneCache() override { co_return; }
     QCoro::Task<void> clearCache() override { co_return; }
     void dispose() override {}
+
+private:
+    int m_quickRuns;
 };
 
 double microsecondsEach(qint64 nanoseconds, int count) {
     return nanoseconds / 1000.0 / count;
 }
 
-} // namespace
-
-int main(int argc, char **argv) {
-    QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(u"config"_s)));
-    QCoreApplication app(argc, argv);
-
+void measure(const char *label, int finishedBefore, const QString &toolsFolder) {
     HeldPipeline *pipeline = nullptr;
     ClipController::Services services;
-    services.tools = BundledTools(home.filePath(u"tools"_s));
-    services.makePipeline = [&pipeline](const BundledTools &) {
-        auto made = std::make_unique<HeldPipeline>();
+    services.tools = BundledTools(toolsFolder);
+    services.makePipeline = [&pipeline, finishedBefore](const BundledTools &) {
+        auto made = std::make_unique<HeldPipeline>(finishedBefore);
         pipeline = made.get();
         return made;
     };
@@ -83,12 +86,13 @@ int main(int argc, char **argv) {
         QCoreApplication::processEvents();
     const qint64 rssAfter = rssKib();
 
-    std::printf("%d jobs in the queue (one running)\n", jobCount);
-    std::printf("  process RSS            %.1f MiB (%.2f MiB for the jobs)\n", rssAfter / 1024.0,
-                (rssAfter - rssBefore) / 1024.0);
+    std::printf("%s\n", label);
+    // The second scenario reuses heap that the first one freed, so its growth reads low.
+    std::printf("  process RSS            %.1f MiB (grew %.2f MiB while adding)\n",
+                rssAfter / 1024.0, (rssAfter - rssBefore) / 1024.0);
     std::printf("  add, per job           %.2f us\n", microsecondsEach(addNs, jobCount));
 
-    // The bare notification: the controller updates the job, its row and signals nobody else.
+    // The bare notification: the controller updates the job and its row; nobody listens.
     clock.restart();
     for (int i = 0; i < notifications; ++i)
         pipeline->onProgress(false, double(i % 100) / 100);
@@ -131,5 +135,16 @@ int main(int argc, char **argv) {
     pipeline->result.addResult(u"/out/clip.mkv"_s);
     pipeline->result.finish();
     controller.dispose();
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(u"config"_s)));
+    QCoreApplication app(argc, argv);
+    const QString tools = home.filePath(u"tools"_s);
+    measure("1000 jobs: the first runs, 999 queued", 0, tools);
+    measure("1000 jobs: 999 completed, the last runs", jobCount - 1, tools);
     return 0;
 }
