@@ -106,9 +106,14 @@ QCoro::Task<QString> makeClip(PipelineStatePtr state, ClipRunPtr run) {
     co_return output;
 }
 
-// After a failure: the work folder goes, and so does an output file that is not complete.
-QCoro::Task<void> cleanUpAfterFailure(PipelineStatePtr state, ClipRunPtr run) {
-    std::exception_ptr replacement;
+// Removes the run's work folder. A file-system failure only warns (and not at all after a stop);
+// any other failure is handed back for the caller to raise at the right moment.
+struct Deferred {
+    std::exception_ptr failure;
+};
+
+QCoro::Task<Deferred> removeWorkFolder(PipelineStatePtr state, ClipRunPtr run) {
+    Deferred other;
     try {
         co_await removeFolder(run->workFolder);
     } catch (const FileSystemFailure &caught) {
@@ -116,8 +121,15 @@ QCoro::Task<void> cleanUpAfterFailure(PipelineStatePtr state, ClipRunPtr run) {
             run->warn(u"Could not remove temporary directory "_s + nativePath(run->workFolder) +
                       u": "_s + caught.message());
     } catch (...) {
-        replacement = std::current_exception();
+        other.failure = std::current_exception();
     }
+    co_return other;
+}
+
+// After a failure: the work folder goes, and so does an output file that is not complete.
+QCoro::Task<void> cleanUpAfterFailure(PipelineStatePtr state, ClipRunPtr run) {
+    auto removal = removeWorkFolder(state, run);
+    const std::exception_ptr replacement = (co_await std::move(removal)).failure;
     if (run->output && (!run->delivered || state->stopped())) {
         std::exception_ptr removal;
         try {
@@ -161,16 +173,8 @@ QCoro::Task<QString> runClip(PipelineStatePtr state, ClipRequestPtr request,
         std::rethrow_exception(failure);
     }
 
-    std::exception_ptr removal;
-    try {
-        co_await removeFolder(run->workFolder);
-    } catch (const FileSystemFailure &caught) {
-        if (!state->stopped())
-            run->warn(u"Could not remove temporary directory "_s + nativePath(run->workFolder) +
-                      u": "_s + caught.message());
-    } catch (...) {
-        removal = std::current_exception();
-    }
+    auto workFolderRemoval = removeWorkFolder(state, run);
+    const std::exception_ptr removal = (co_await std::move(workFolderRemoval)).failure;
     if (state->stopped()) {
         // A stop that arrived while the work folder went takes the delivered clip with it, and
         // the run then reports the stop rather than a path that no longer exists.
