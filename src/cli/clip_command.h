@@ -1,0 +1,74 @@
+// One run of tessaro-clip: checks the request as the clip form does, then makes the clip as one
+// job of a ClipController, reporting progress, warnings and the outcome on the console. A stop
+// (Ctrl+C, SIGTERM) disposes the controller and ends only once its clean-up has finished, so
+// that no work folder or partial clip outlives the process.
+#pragma once
+
+#include "command_line.h"
+#include "progress_line.h"
+
+#include "models/clip_job.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+
+namespace tessaro {
+
+class ClipController;
+
+class ClipCommand : public QObject {
+    Q_OBJECT
+
+public:
+    // Exit codes.
+    static constexpr int saved = 0;
+    static constexpr int failed = 1;
+    static constexpr int stopped = 130;
+
+    // `liveProgress`: standard error is a terminal, so progress redraws one line.
+    ClipCommand(ClipOptions options, bool liveProgress, QObject *parent = nullptr);
+    ~ClipCommand() override;
+
+    // Yields the exit code. Run once.
+    QCoro::Task<int> run();
+
+    // Stops the work for good. Called for every stop signal; only the first one counts.
+    void stop();
+
+    // Called before an outcome is reported, so that a stop already delivered but not yet
+    // handled still wins over it.
+    void setPendingStopCheck(std::function<void()> check) { m_pendingStopCheck = std::move(check); }
+
+Q_SIGNALS:
+    // Something the running command waits for may have changed.
+    void wake();
+
+private:
+    QCoro::Task<int> listSubtitles();
+    QCoro::Task<int> makeClip();
+    QCoro::Task<QString> outputDirectory();
+    QCoro::Task<void> chooseSubtitles(QString url);
+    QCoro::Task<int> waitForStopped();
+    int report();
+
+    void onControllerChanged();
+    void showProgress(ClipJobStatus status, std::optional<double> progress);
+    void endProgress();
+    void printWarning(const QString &text);
+    void printError(const QString &text);
+
+    ClipOptions m_options;
+    bool m_liveProgress = false;
+    ClipController *m_controller = nullptr;
+    ClipJobPtr m_job;
+    QStringList m_warnings;
+    ProgressLine m_progress;
+    bool m_progressShown = false;
+    bool m_stopping = false;
+    std::function<void()> m_pendingStopCheck;
+};
+
+} // namespace tessaro

@@ -1,0 +1,59 @@
+// tessaro-clip: makes one clip from the command line with the same application logic, tools,
+// cache and remembered folder as the desktop program.
+#include "clip_command.h"
+#include "command_line.h"
+#include "stop_signals.h"
+
+#include "app_main.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <cstdio>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+void write(FILE *stream, const QString &text) {
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+    std::fflush(stream);
+}
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+    QCoreApplication app(argc, argv);
+    tessaro::applyApplicationIdentity();
+
+    const tessaro::CommandLine commandLine = tessaro::CommandLine::parse(app.arguments());
+    switch (commandLine.action) {
+    case tessaro::CommandLine::Action::help:
+        write(stdout, tessaro::helpText());
+        return 0;
+    case tessaro::CommandLine::Action::version:
+        write(stdout, u"tessaro-clip "_s + QCoreApplication::applicationVersion() + u'\n');
+        return 0;
+    case tessaro::CommandLine::Action::usageError:
+        write(stderr, u"tessaro-clip: "_s + commandLine.error + u'\n' + tessaro::usageHint());
+        return 2;
+    case tessaro::CommandLine::Action::clip:
+        break;
+    }
+
+    tessaro::StopSignals stopSignals;
+    tessaro::ClipCommand command(commandLine.options, ::isatty(STDERR_FILENO) == 1);
+    QObject::connect(&stopSignals, &tessaro::StopSignals::received, &command,
+                     &tessaro::ClipCommand::stop);
+    command.setPendingStopCheck([&stopSignals] { stopSignals.deliverPending(); });
+
+    // Started from the loop, so that even an answer given at once can end the loop.
+    QTimer::singleShot(0, &command, [&command] {
+        [](tessaro::ClipCommand &running) -> QCoro::Task<void> {
+            QCoreApplication::exit(co_await running.run());
+        }(command);
+    });
+    return app.exec();
+}
