@@ -1,0 +1,421 @@
+// tessaro-clip run as a user runs it: a copy of the built executable beside a tools folder with
+// the fake yt-dlp and the real ffmpeg/ffprobe, with its own cache, configuration and temporary
+// folders.
+#include "fake_tools.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+
+using namespace Qt::StringLiterals;
+
+namespace tessaro {
+
+namespace {
+
+const QString videoId = u"aBc123_-XyZ"_s;
+const QString watchUrl = u"https://www.youtube.com/watch?v="_s + videoId;
+
+struct Run {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+QJsonObject mediaFile(const QString &formatId, const QString &ext, bool video, bool audio,
+                      double duration) {
+    return QJsonObject{
+        {u"fields"_s, QJsonObject{{u"format_id"_s, formatId}, {u"ext"_s, ext}}},
+        {u"media"_s,
+         QJsonObject{{u"video"_s, video}, {u"audio"_s, audio}, {u"duration"_s, duration}}}};
+}
+
+// A download of separate video and audio formats, as yt-dlp makes them.
+QJsonObject download(double duration = 4) {
+    return QJsonObject{
+        {u"files"_s, QJsonArray{mediaFile(u"137"_s, u"mp4"_s, true, false, duration),
+                                mediaFile(u"140"_s, u"m4a"_s, false, true, duration)}}};
+}
+
+QJsonArray vttFormat(const QString &code, const QString &name) {
+    return QJsonArray{
+        QJsonObject{{u"ext"_s, u"vtt"_s},
+                    {u"url"_s, u"https://example.invalid/api/timedtext?lang="_s + code},
+                    {u"name"_s, name}}};
+}
+
+// Metadata offering manual English and German, and automatic English.
+QJsonObject metadata() {
+    const QJsonObject info{
+        {u"id"_s, videoId},
+        {u"subtitles"_s, QJsonObject{{u"de"_s, vttFormat(u"de"_s, u"German"_s)},
+                                     {u"en"_s, vttFormat(u"en"_s, u"English"_s)}}},
+        {u"automatic_captions"_s, QJsonObject{{u"en"_s, vttFormat(u"en"_s, u"English"_s)}}}};
+    return QJsonObject{
+        {u"files"_s,
+         QJsonArray{QJsonObject{
+             {u"name"_s, u"metadata.info.json"_s},
+             {u"text"_s, QString::fromUtf8(QJsonDocument(info).toJson(QJsonDocument::Compact))}}}}};
+}
+
+QJsonObject metadataWithoutSubtitles() {
+    return QJsonObject{{u"files"_s, QJsonArray{QJsonObject{{u"name"_s, u"metadata.info.json"_s},
+                                                           {u"text"_s, u"{\"id\": \"x\"}"_s}}}}};
+}
+
+QJsonObject englishSubtitles() {
+    return QJsonObject{
+        {u"files"_s, QJsonArray{QJsonObject{
+                         {u"fields"_s, QJsonObject{{u"ext"_s, u"en.vtt"_s}}},
+                         {u"text"_s, u"WEBVTT\n\n00:00:01.000 --> 00:00:02.000\nHello\n"_s}}}}};
+}
+
+} // namespace
+
+class TestTessaroClip : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::FakeTools> m_fake;
+    std::unique_ptr<QTemporaryDir> m_home;
+    QString m_program;
+
+    [[nodiscard]] QString home(const QString &path = {}) const {
+        return path.isEmpty() ? m_home->path() : m_home->filePath(path);
+    }
+
+    [[nodiscard]] QProcessEnvironment environment() const {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"HOME"_s, home());
+        env.insert(u"XDG_CACHE_HOME"_s, home(u"cache"_s));
+        env.insert(u"XDG_CONFIG_HOME"_s, home(u"config"_s));
+        env.insert(u"TMPDIR"_s, home(u"tmp"_s));
+        env.remove(u"USERPROFILE"_s);
+        return env;
+    }
+
+    void start(QProcess &process, const QStringList &arguments) const {
+        process.setProcessEnvironment(environment());
+        process.setWorkingDirectory(home());
+        process.start(m_program, arguments);
+        QVERIFY2(process.waitForStarted(), qPrintable(process.errorString()));
+    }
+
+    [[nodiscard]] Run run(const QStringList &arguments) const {
+        QProcess process;
+        start(process, arguments);
+        if (!process.waitForFinished(120000))
+            process.kill();
+        process.waitForFinished();
+        return Run{process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                   QString::fromLocal8Bit(process.readAllStandardOutput()),
+                   QString::fromLocal8Bit(process.readAllStandardError())};
+    }
+
+    // Work folders of runs and listings that were not cleaned up.
+    [[nodiscard]] QStringList leftoverWorkFolders() const {
+        return QDir(home(u"tmp"_s))
+            .entryList({u"yt-clip-*"_s, u"tessaro-catalog-*"_s}, QDir::AllEntries | QDir::Hidden);
+    }
+
+    [[nodiscard]] static QStringList clipsIn(const QString &folder) {
+        return QDir(folder).entryList({u"*.mkv"_s}, QDir::Files, QDir::Name);
+    }
+
+    [[nodiscard]] int downloads() const { return int(m_fake->callKinds().count(u"download"_s)); }
+
+    // Codec names of the clip's streams, and its duration in seconds.
+    static std::pair<QStringList, double> probe(const QString &path) {
+        QProcess ffprobe;
+        ffprobe.start(u"ffprobe"_s,
+                      {u"-v"_s, u"error"_s, u"-show_entries"_s,
+                       u"stream=codec_name:format=duration"_s, u"-of"_s, u"json"_s, path});
+        ffprobe.waitForFinished();
+        const QJsonObject info = QJsonDocument::fromJson(ffprobe.readAllStandardOutput()).object();
+        QStringList codecs;
+        for (const QJsonValue &stream : info.value(u"streams"_s).toArray())
+            codecs.append(stream.toObject().value(u"codec_name"_s).toString());
+        return {codecs,
+                info.value(u"format"_s).toObject().value(u"duration"_s).toString().toDouble()};
+    }
+
+private Q_SLOTS:
+    void init() {
+        m_fake = std::make_unique<test::FakeTools>();
+        QVERIFY(m_fake->isValid());
+        m_home = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_home->isValid());
+        QVERIFY(QDir(home()).mkpath(u"tmp"_s));
+
+        // BundledTools looks beside the canonical executable, so the program is a real copy;
+        // it finds libapp.so beside itself through its $ORIGIN run path.
+        const QString built = qEnvironmentVariable("TESSARO_BINARY_DIR") + u"/bin"_s;
+        const QString root = m_fake->rootDirectory();
+        m_program = root + u"/tessaro-clip"_s;
+        QVERIFY(QFile::copy(built + u"/tessaro-clip"_s, m_program));
+        QVERIFY(QFile::link(built + u"/libapp.so"_s, root + u"/libapp.so"_s));
+    }
+
+    void cleanup() {
+        m_fake.reset();
+        m_home.reset();
+    }
+
+    void savesTheClipAndPrintsItsPath() {
+        m_fake->setScenario({{u"download"_s, download()},
+                             {u"metadata"_s, metadata()},
+                             {u"subtitles-manual"_s, englishSubtitles()}});
+        const QString out = home(u"out"_s);
+        const Run result =
+            run({u"-s"_s, u"1"_s, u"-e"_s, u"3"_s, u"-o"_s, out, u"--subs"_s, u"en"_s, watchUrl});
+
+        QCOMPARE(result.exitCode, 0);
+        const QString clip = out + u'/' + videoId + u"_1-3.mkv"_s;
+        QCOMPARE(result.out, clip + u'\n');
+        const auto [codecs, duration] = probe(clip);
+        QCOMPARE(codecs, (QStringList{u"h264"_s, u"aac"_s, u"webvtt"_s}));
+        QVERIFY2(qAbs(duration - 2.0) < 0.3, qPrintable(QString::number(duration)));
+        // Not a terminal: a line per status change, ending with the outcome.
+        const QStringList lines = result.err.split(u'\n', Qt::SkipEmptyParts);
+        QVERIFY2(lines.contains(u"Downloading"_s), qPrintable(result.err));
+        QVERIFY2(lines.contains(u"Cutting 0%"_s), qPrintable(result.err));
+        QCOMPARE(lines.last(), u"Completed 100%"_s);
+        QVERIFY(!result.err.contains(u'\r'));
+        QCOMPARE(leftoverWorkFolders(), QStringList());
+    }
+
+    // The same cache and remembered folder as the desktop program; the folder is only read.
+    void secondRunReusesTheSourceInTheRememberedFolder() {
+        const QString remembered = home(u"remembered clips"_s);
+        const QString settings = home(u"config/Morvane/Tessaro.conf"_s);
+        QVERIFY(QDir().mkpath(QFileInfo(settings).path()));
+        {
+            QFile file(settings);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("[General]\noutputFolder=" + remembered.toUtf8() + "\n");
+        }
+        m_fake->setScenario({{u"download"_s, download()}});
+        const QStringList arguments{u"-e"_s, u"2"_s, u"-q"_s, u"720"_s, watchUrl};
+
+        const Run first = run(arguments);
+        QCOMPARE(first.exitCode, 0);
+        QCOMPARE(first.out, remembered + u'/' + videoId + u"_0-2.mkv\n"_s);
+        QCOMPARE(downloads(), 1);
+
+        const Run second = run(arguments);
+        QCOMPARE(second.exitCode, 0);
+        QCOMPARE(second.out, remembered + u'/' + videoId + u"_0-2_1.mkv\n"_s);
+        QCOMPARE(downloads(), 1);
+        QCOMPARE(clipsIn(remembered).size(), 2);
+
+        QFile file(settings);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), "[General]\noutputFolder=" + remembered.toUtf8() + "\n");
+    }
+
+    // Refused before any tool runs, with the form's messages in the form's order.
+    void refusesWithTheFormsMessages_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("message");
+        const QString out = u"-o"_s;
+        QTest::addRow("another site")
+            << QStringList{u"-e"_s, u"10"_s, u"https://example.com/watch?v="_s + videoId}
+            << u"Enter a valid YouTube video URL."_s;
+        QTest::addRow("a channel page")
+            << QStringList{u"-e"_s, u"10"_s, u"https://www.youtube.com/@channel"_s}
+            << u"Use a YouTube watch, youtu.be, shorts, live, or embed video URL."_s;
+        QTest::addRow("a bad link timestamp")
+            << QStringList{u"-e"_s, u"10"_s, watchUrl + u"&t=soon"_s}
+            << u"URL timestamp must be seconds, mm:ss, hh:mm:ss, or a time such as 1h2m3s."_s;
+        QTest::addRow("no end") << QStringList{watchUrl} << u"Enter an end time for the clip."_s;
+        QTest::addRow("a blank end")
+            << QStringList{u"-e"_s, u" "_s, watchUrl} << u"Enter an end time for the clip."_s;
+        QTest::addRow("a bad start before a missing end")
+            << QStringList{u"-s"_s, u"1:60"_s, watchUrl}
+            << u"Start must be seconds, mm:ss, hh:mm:ss, or a time such as 1h2m3s."_s;
+        QTest::addRow("an end link to another video")
+            << QStringList{u"-e"_s, u"https://youtu.be/Zz9_Qq8-Rr7?t=90"_s, watchUrl}
+            << u"End URL must refer to the source video."_s;
+        QTest::addRow("an end link without a timestamp")
+            << QStringList{u"-e"_s, u"https://youtu.be/"_s + videoId, watchUrl}
+            << u"End URL needs a timestamp (for example, t=90)."_s;
+        QTest::addRow("end at the start")
+            << QStringList{u"-s"_s, u"5:00"_s, u"-e"_s, u"300"_s, watchUrl}
+            << u"End time must be later than start time."_s;
+        QTest::addRow("end before the link's own start")
+            << QStringList{u"-e"_s, u"1:00"_s, watchUrl + u"&t=90"_s}
+            << u"End time must be later than start time."_s;
+        QTest::addRow("a blank output folder")
+            << QStringList{u"-e"_s, u"10"_s, out, u""_s, watchUrl}
+            << u"Choose a valid output directory."_s;
+        QTest::addRow("no end, with subtitles: no languages loaded first")
+            << QStringList{u"--subs"_s, u"en"_s, watchUrl} << u"Enter an end time for the clip."_s;
+    }
+    void refusesWithTheFormsMessages() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
+        m_fake->setScenario({{u"metadata"_s, metadata()}, {u"download"_s, download()}});
+        const Run result = run(arguments);
+        QCOMPARE(result.exitCode, 1);
+        QCOMPARE(result.err, u"error: "_s + message + u'\n');
+        QCOMPARE(result.out, QString());
+        QCOMPARE(m_fake->callKinds(), QStringList());
+    }
+
+    void refusesSubtitlesItCannotEmbed_data() {
+        QTest::addColumn<QStringList>("codes");
+        QTest::addColumn<QJsonObject>("metadataCall");
+        QTest::addColumn<QString>("message");
+        QTest::addRow("a code not on offer")
+            << QStringList{u"--subs"_s, u"en,fr"_s} << metadata()
+            << u"No subtitle track has the code \"fr\". Codes on offer: en, de."_s;
+        QTest::addRow("automatic tracks hidden")
+            << QStringList{u"--subs"_s, u"automatic:en"_s} << metadata()
+            << u"No subtitle track has the code \"automatic:en\". Codes on offer: en, de."_s;
+        QTest::addRow("languages that cannot be loaded")
+            << QStringList{u"--subs"_s, u"en"_s}
+            << QJsonObject{{u"exitCode"_s, 1}, {u"stderr"_s, u"ERROR: Private video\n"_s}}
+            << u"Could not load subtitle languages. Retry or turn Download subs off. Unable to "
+               u"load subtitle choices. Retry this video.: ERROR: Private video"_s;
+    }
+    void refusesSubtitlesItCannotEmbed() {
+        QFETCH(QStringList, codes);
+        QFETCH(QJsonObject, metadataCall);
+        m_fake->setScenario({{u"metadata"_s, metadataCall}, {u"download"_s, download()}});
+        const Run result =
+            run(codes + QStringList{u"-e"_s, u"2"_s, u"-o"_s, home(u"out"_s), watchUrl});
+        QCOMPARE(result.exitCode, 1);
+        QTEST(result.err, "message");
+        QCOMPARE(m_fake->callKinds(), QStringList{u"metadata"_s});
+        QCOMPARE(leftoverWorkFolders(), QStringList());
+    }
+
+    // As the form does: a video without subtitles is clipped with none, and the pipeline warns.
+    void clipsAVideoWithoutSubtitles() {
+        m_fake->setScenario(
+            {{u"metadata"_s, metadataWithoutSubtitles()}, {u"download"_s, download()}});
+        const Run result =
+            run({u"--subs"_s, u"en"_s, u"-e"_s, u"2"_s, u"-o"_s, home(u"out"_s), watchUrl});
+        QCOMPARE(result.exitCode, 0);
+        QVERIFY(result.err.endsWith(
+            u"\nwarning: No subtitle tracks selected or available; the clip will have no subtitles.\n"_s));
+        QCOMPARE(probe(result.out.trimmed()).first, (QStringList{u"h264"_s, u"aac"_s}));
+    }
+
+    void listsSubtitleTracks_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("listing");
+        QTest::addRow("uploaded") << QStringList{u"--list-subs"_s}
+                                  << u"English\ten\tmanual\nGerman\tde\tmanual\n"_s;
+        QTest::addRow("with automatic")
+            << QStringList{u"--list-subs"_s, u"--auto-subs"_s}
+            << u"English\ten\tmanual\nGerman\tde\tmanual\nEnglish (automatic)\ten\tautomatic\n"_s;
+    }
+    void listsSubtitleTracks() {
+        QFETCH(QStringList, arguments);
+        m_fake->setScenario({{u"metadata"_s, metadata()}});
+        const Run result = run(arguments + QStringList{u"https://youtu.be/"_s + videoId});
+        QCOMPARE(result.exitCode, 0);
+        QTEST(result.out, "listing");
+        QCOMPARE(result.err, QString());
+        QCOMPARE(m_fake->callKinds(), QStringList{u"metadata"_s});
+    }
+
+    void reportsAFailedDownload() {
+        m_fake->setScenario(
+            {{u"download"_s,
+              QJsonObject{{u"exitCode"_s, 1}, {u"stderr"_s, u"ERROR: Video unavailable\n"_s}}}});
+        const QString out = home(u"out"_s);
+        const Run result = run({u"-e"_s, u"2"_s, u"-o"_s, out, watchUrl});
+        QCOMPARE(result.exitCode, 1);
+        QCOMPARE(result.out, QString());
+        QVERIFY2(
+            result.err.endsWith(u"Failed\nerror: Download failed: ERROR: Video unavailable\n"_s),
+            qPrintable(result.err));
+        QCOMPARE(clipsIn(out), QStringList());
+        QCOMPARE(leftoverWorkFolders(), QStringList());
+    }
+
+    void stopsCleanlyWhileEncoding_data() {
+        QTest::addColumn<int>("signalNumber");
+        QTest::addRow("SIGTERM") << SIGTERM;
+        QTest::addRow("Ctrl+C") << SIGINT;
+    }
+    void stopsCleanlyWhileEncoding() {
+        QFETCH(int, signalNumber);
+        // The real ffmpeg, reading the source at its own pace, so the encoding lasts as long as
+        // the clip.
+        const QString ffmpeg = m_fake->toolsDirectory() + u"/ffmpeg.exe"_s;
+        QVERIFY(QFile::remove(ffmpeg));
+        {
+            QFile wrapper(ffmpeg);
+            QVERIFY(wrapper.open(QIODevice::WriteOnly));
+            wrapper.write("#!/bin/sh\nexec " +
+                          QStandardPaths::findExecutable(u"ffmpeg"_s).toUtf8() + " -re \"$@\"\n");
+        }
+        QVERIFY(
+            QFile::setPermissions(ffmpeg, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        m_fake->setScenario({{u"download"_s, download(20)}});
+        const QString out = home(u"out"_s);
+
+        QProcess process;
+        start(process, {u"-e"_s, u"20"_s, u"-o"_s, out, watchUrl});
+        QByteArray err;
+        QTRY_VERIFY_WITH_TIMEOUT((err += process.readAllStandardError()).contains("Cutting 0%\n"),
+                                 30000);
+        QTest::qWait(300);
+        QCOMPARE(::kill(pid_t(process.processId()), signalNumber), 0);
+        QVERIFY(process.waitForFinished(15000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 130);
+        QCOMPARE(process.readAllStandardOutput(), QByteArray());
+        QCOMPARE(leftoverWorkFolders(), QStringList());
+        QCOMPARE(clipsIn(out), QStringList());
+    }
+
+    void usageErrors_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("problem");
+        QTest::addRow("no URL") << QStringList{u"-e"_s, u"10"_s} << u"Missing the video URL."_s;
+        QTest::addRow("two URLs") << QStringList{watchUrl, watchUrl}
+                                  << u"Unexpected argument '"_s + watchUrl +
+                                         u"': give one video URL."_s;
+        QTest::addRow("unknown option")
+            << QStringList{u"--fast"_s, watchUrl} << u"Unknown option 'fast'."_s;
+        QTest::addRow("unknown quality")
+            << QStringList{u"-q"_s, u"8k"_s, watchUrl}
+            << u"Unknown quality '8k': use best, 2160, 1440, 1080, 720, 480 or 360."_s;
+    }
+    void usageErrors() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, problem);
+        const Run result = run(arguments);
+        QCOMPARE(result.exitCode, 2);
+        QCOMPARE(result.out, QString());
+        QCOMPARE(result.err, u"tessaro-clip: "_s + problem +
+                                 u"\nUsage: tessaro-clip [options] URL\nTry 'tessaro-clip --help' "
+                                 u"for more information.\n"_s);
+    }
+
+    void helpAndVersion() {
+        const Run help = run({u"--help"_s});
+        QCOMPARE(help.exitCode, 0);
+        QVERIFY(help.out.startsWith(u"Usage: tessaro-clip [options] URL\n"_s));
+        const Run version = run({u"--version"_s});
+        QCOMPARE(version.exitCode, 0);
+        QVERIFY(version.out.startsWith(u"tessaro-clip "_s));
+    }
+};
+
+} // namespace tessaro
+
+QTEST_GUILESS_MAIN(tessaro::TestTessaroClip)
+#include "test_tessaro_clip.moc"
