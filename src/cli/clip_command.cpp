@@ -7,6 +7,7 @@
 #include "controllers/error_text.h"
 #include "models/clip_request.h"
 #include "services/clip_pipeline.h"
+#include "services/output_folder_preferences.h"
 #include "support/failures.h"
 
 #include <QCoroFuture>
@@ -49,15 +50,17 @@ ClipCommand::ClipCommand(ClipOptions options, bool liveProgress, QObject *parent
 ClipCommand::~ClipCommand() = default;
 
 QCoro::Task<int> ClipCommand::run() {
+    QString refusal;
     try {
         co_return co_await (m_options.listSubtitles ? listSubtitles() : makeClip());
     } catch (const std::exception &failure) {
         // Refused requests: the form's own messages.
-        if (m_stopping)
-            co_return co_await waitForStopped();
-        printError(errorText(failure));
-        co_return failed;
+        refusal = errorText(failure);
     }
+    if (m_stopping)
+        co_return co_await waitForStopped();
+    printError(refusal);
+    co_return failed;
 }
 
 void ClipCommand::stop() {
