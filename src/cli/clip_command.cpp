@@ -11,7 +11,6 @@
 #include "support/failures.h"
 
 #include <QCoroFuture>
-#include <QCoroSignal>
 #include <QCoroTimer>
 #include <QPointer>
 
@@ -52,7 +51,10 @@ ClipCommand::~ClipCommand() = default;
 QCoro::Task<int> ClipCommand::run() {
     QString refusal;
     try {
-        co_return co_await (m_options.listSubtitles ? listSubtitles() : makeClip());
+        // Two awaits, not one on a conditional of two tasks: g++ 12 destroys that task twice.
+        if (m_options.listSubtitles)
+            co_return co_await listSubtitles();
+        co_return co_await makeClip();
     } catch (const std::exception &failure) {
         // Refused requests: the form's own messages.
         refusal = errorText(failure);
@@ -69,7 +71,7 @@ void ClipCommand::stop() {
     m_stopping = true;
     // Kills the running tool; the pipeline then removes its work folder and any partial clip.
     m_controller->dispose();
-    Q_EMIT wake();
+    m_change.finish();
 }
 
 QCoro::Task<int> ClipCommand::listSubtitles() {
@@ -117,8 +119,10 @@ QCoro::Task<int> ClipCommand::makeClip() {
         co_return co_await waitForStopped(); // disposed meanwhile
     m_job = jobs.last();
     showProgress(m_job->status, m_job->progress);
-    while (!isFinished(m_job->status) && !m_stopping)
-        co_await qCoro(this, &ClipCommand::wake);
+    while (!isFinished(m_job->status) && !m_stopping) {
+        m_change = AsyncOperation::started();
+        co_await m_change.future();
+    }
     // A stop delivered but not yet handled wins over a failure it may have caused; a clip that
     // was saved is whole and is reported as such.
     if (m_pendingStopCheck)
@@ -188,7 +192,7 @@ int ClipCommand::report() {
 void ClipCommand::onControllerChanged() {
     if (m_job)
         showProgress(m_job->status, m_job->progress);
-    Q_EMIT wake();
+    m_change.finish();
 }
 
 void ClipCommand::showProgress(ClipJobStatus status, std::optional<double> progress) {

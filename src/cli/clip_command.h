@@ -7,6 +7,7 @@
 #include "command_line.h"
 #include "progress_line.h"
 
+#include "controllers/async_operation.h"
 #include "models/clip_job.h"
 
 #include <QCoroTask>
@@ -42,10 +43,6 @@ public:
     // handled still wins over it.
     void setPendingStopCheck(std::function<void()> check) { m_pendingStopCheck = std::move(check); }
 
-Q_SIGNALS:
-    // Something the running command waits for may have changed.
-    void wake();
-
 private:
     QCoro::Task<int> listSubtitles();
     QCoro::Task<int> makeClip();
@@ -68,6 +65,8 @@ private:
     ProgressLine m_progress;
     bool m_progressShown = false;
     bool m_stopping = false;
+    // Finished by the next change of the controller or by a stop; awaited while the job runs.
+    AsyncOperation m_change;
     std::function<void()> m_pendingStopCheck;
 };
 
