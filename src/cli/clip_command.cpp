@@ -197,7 +197,12 @@ void ClipCommand::onControllerChanged() {
 
 void ClipCommand::showProgress(ClipJobStatus status, std::optional<double> progress) {
     if (m_liveProgress) {
-        write(stderr, u'\r' + ProgressLine::render(status, progress));
+        // The controller also notifies for changes that leave the job as it was.
+        const QString line = ProgressLine::render(status, progress);
+        if (m_progressShown && line == m_liveLine)
+            return;
+        write(stderr, u'\r' + line);
+        m_liveLine = line;
         m_progressShown = true;
     } else if (const std::optional<QString> line = m_progress.logLine(status, progress)) {
         write(stderr, *line + u'\n');

@@ -64,6 +64,7 @@ private:
     QStringList m_warnings;
     ProgressLine m_progress;
     bool m_progressShown = false;
+    QString m_liveLine;
     bool m_stopping = false;
     // Finished by the next change of the controller or by a stop; awaited while the job runs.
     AsyncOperation m_change;

@@ -292,8 +292,9 @@ private Q_SLOTS:
         m_fake->setScenario({{u"metadata"_s, metadataCall}, {u"download"_s, download()}});
         const Run result =
             run(codes + QStringList{u"-e"_s, u"2"_s, u"-o"_s, home(u"out"_s), watchUrl});
+        QFETCH(QString, message);
         QCOMPARE(result.exitCode, 1);
-        QTEST(result.err, "message");
+        QCOMPARE(result.err, u"error: "_s + message + u'\n');
         QCOMPARE(m_fake->callKinds(), QStringList{u"metadata"_s});
         QCOMPARE(leftoverWorkFolders(), QStringList());
     }
