@@ -126,6 +126,17 @@ class TestTessaroClip : public QObject {
             .entryList({u"yt-clip-*"_s, u"tessaro-catalog-*"_s}, QDir::AllEntries | QDir::Hidden);
     }
 
+    // Processes whose command line names `path`: tools still working in the sandbox.
+    [[nodiscard]] static int processesUsing(const QString &path) {
+        int count = 0;
+        for (const QString &pid : QDir(u"/proc"_s).entryList(QDir::Dirs)) {
+            QFile cmdline(u"/proc/"_s + pid + u"/cmdline"_s);
+            if (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains(path.toUtf8()))
+                ++count;
+        }
+        return count;
+    }
+
     [[nodiscard]] static QStringList clipsIn(const QString &folder) {
         return QDir(folder).entryList({u"*.mkv"_s}, QDir::Files, QDir::Name);
     }
@@ -373,11 +384,13 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT((err += process.readAllStandardError()).contains("Cutting 0%\n"),
                                  30000);
         QTest::qWait(300);
+        QCOMPARE(processesUsing(home(u"tmp"_s)), 1);
         QCOMPARE(::kill(pid_t(process.processId()), signalNumber), 0);
         QVERIFY(process.waitForFinished(15000));
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(process.exitCode(), 130);
         QCOMPARE(process.readAllStandardOutput(), QByteArray());
+        QCOMPARE(processesUsing(home(u"tmp"_s)), 0);
         QCOMPARE(leftoverWorkFolders(), QStringList());
         QCOMPARE(clipsIn(out), QStringList());
     }
