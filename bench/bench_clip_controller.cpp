@@ -2,6 +2,7 @@
 // change notification takes when the screen re-reads `jobs` and when a list view re-reads the
 // changed row of the job model. Measured with the running job first in the queue (999 queued
 // behind it) and last (999 finished before it). Prints figures only.
+#include "bench_support.h"
 #include "controllers/clip_controller.h"
 #include "services/clip_pipeline.h"
 #include "services/output_folder_preferences.h"
@@ -22,16 +23,6 @@ namespace {
 
 constexpr int jobCount = 1000;
 constexpr int notifications = 20000;
-
-qint64 rssKib() {
-    QFile status(u"/proc/self/status"_s);
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong();
-    return -1;
-}
 
 // A pipeline whose first `quickRuns` runs end at once; the next one waits until the benchmark
 // ends it. Prunes end at once.
@@ -73,7 +64,7 @@ void measure(const char *label, int finishedBefore, const QString &toolsFolder) 
     };
     ClipController controller(std::move(services));
 
-    const qint64 rssBefore = rssKib();
+    const qint64 rssBefore = bench::residentKib();
     QElapsedTimer clock;
     clock.start();
     for (int i = 0; i < jobCount; ++i) {
@@ -84,7 +75,7 @@ void measure(const char *label, int finishedBefore, const QString &toolsFolder) 
     const qint64 addNs = clock.nsecsElapsed();
     while (!pipeline || !pipeline->onProgress)
         QCoreApplication::processEvents();
-    const qint64 rssAfter = rssKib();
+    const qint64 rssAfter = bench::residentKib();
 
     std::printf("%s\n", label);
     // The second scenario reuses heap that the first one freed, so its growth reads low.

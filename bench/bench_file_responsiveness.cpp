@@ -2,6 +2,7 @@
 // clip out and storing a 2 GiB source into the cache, each with a 10 ms timer running beside it
 // (goal: never more than 16 ms late), with the copy throughput beside `cp` of the same file and
 // the peak memory before and after. Prints figures only.
+#include "bench_support.h"
 #include "services/clip_encoder.h"
 #include "services/pipeline_state.h"
 #include "services/source_cache.h"
@@ -11,13 +12,11 @@
 #include <QCoroProcess>
 #include <QCoroTimer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <algorithm>
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
@@ -26,58 +25,19 @@ namespace {
 
 constexpr qint64 MiB = 1024 * 1024;
 
-long peakRssKiB() {
-    QFile status(u"/proc/self/status"_s);
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    }
-    return -1;
-}
-
-bool makeFile(const QString &path, qint64 size) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    QByteArray block(4 * MiB, Qt::Uninitialized);
-    for (qsizetype i = 0; i < block.size(); ++i)
-        block[i] = char((i * 131) ^ (i >> 9));
-    for (qint64 written = 0; written < size; written += block.size())
-        file.write(block.constData(), std::min<qint64>(block.size(), size - written));
-    return file.flush();
-}
-
 // Runs `task` with a 10 ms timer beside it and prints the timer's worst lateness and throughput.
 template <typename Task> void measure(const char *label, qint64 bytes, Task task) {
-    QTimer tick;
-    tick.setTimerType(Qt::PreciseTimer);
-    tick.setInterval(10);
-    QElapsedTimer clock;
-    qint64 last = 0;
-    qint64 worst = 0;
-    qint64 ticks = 0;
-    qint64 late = 0;
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        const qint64 lateness = now - last - 10'000'000;
-        worst = std::max(worst, lateness);
-        late += lateness > 16'000'000 ? 1 : 0;
-        ++ticks;
-        last = now;
-    });
-    clock.start();
-    tick.start();
+    tessaro::bench::TimerLatenessProbe probe;
+    probe.start();
     const auto outcome = tessaro::test::runTask(task(), 3600 * 1000);
-    tick.stop();
-    const double seconds = clock.nsecsElapsed() / 1e9;
+    probe.stop();
+    const double seconds = probe.elapsedNs() / 1e9;
     std::printf("%s\n", label);
     std::printf("  %.2f s, %.0f MiB/s, %lld ticks%s\n", seconds,
-                bytes > 0 ? bytes / double(MiB) / seconds : 0.0, static_cast<long long>(ticks),
-                outcome.value ? "" : " (failed)");
+                bytes > 0 ? bytes / double(MiB) / seconds : 0.0,
+                static_cast<long long>(probe.ticks()), outcome.value ? "" : " (failed)");
     std::printf("  worst timer lateness   %.2f ms (goal: at most 16 ms); ticks over 16 ms: %lld\n",
-                worst / 1e6, static_cast<long long>(late));
+                probe.worstLatenessNs() / 1e6, static_cast<long long>(probe.ticksOverThreshold()));
     std::fflush(stdout);
 }
 
@@ -106,12 +66,14 @@ int main(int argc, char **argv) {
     const QString source = dir.filePath(u"source.137.mp4"_s);
     std::printf("writing 3 GiB of test files in %s...\n", qPrintable(dir.path()));
     std::fflush(stdout);
-    if (!makeFile(clip, clipSize) || !makeFile(source, sourceSize))
+    if (!tessaro::bench::writeLargeFile(clip, clipSize) ||
+        !tessaro::bench::writeLargeFile(source, sourceSize))
         return 1;
     // Each measurement starts with nothing left to write back from the one before.
     const auto settle = [] { QProcess::execute(u"sync"_s, {}); };
     settle();
-    std::printf("peak memory before: %ld KiB\n", peakRssKiB());
+    std::printf("peak memory before: %lld KiB\n",
+                static_cast<long long>(tessaro::bench::peakResidentKib()));
 
     // The same timer with nothing else to do shows what the machine itself adds.
     measure("idle baseline (3 s of waiting)", 0, [] {
@@ -139,6 +101,7 @@ int main(int argc, char **argv) {
             [&] { return state->cache.store(u"abcdefghijk"_s, u"p720"_s, QStringList{source}); });
     settle();
     measureCp(source, dir.filePath(u"cp-source.mp4"_s), sourceSize);
-    std::printf("peak memory after: %ld KiB\n", peakRssKiB());
+    std::printf("peak memory after: %lld KiB\n",
+                static_cast<long long>(tessaro::bench::peakResidentKib()));
     return 0;
 }

@@ -1,6 +1,7 @@
 // Time and peak memory of reading a metadata file into subtitle tracks: a realistic file with a
 // hundred and fifty caption languages, and files at the size limit packed with tiny entries
 // (the worst case for memory). Prints figures only.
+#include "bench_support.h"
 #include "services/subtitle_metadata.h"
 #include "support/failures.h"
 
@@ -14,22 +15,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-qint64 statusKib(const QByteArray &field) {
-    QFile status(u"/proc/self/status"_s);
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(field + ':'))
-            return line.mid(field.size() + 1).trimmed().split(' ').first().toLongLong();
-    return -1;
-}
-
-void resetPeak() {
-    QFile clear(u"/proc/self/clear_refs"_s);
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
 
 QByteArray realistic(int languages) {
     const QByteArray base = "https://www.youtube.com/api/timedtext?v=aB3dE5gH7jK&ei=q0ZmZu2xK4Ckp"
@@ -75,8 +60,8 @@ void measure(const char *label, const QByteArray &json) {
         return;
     file.close();
 
-    resetPeak();
-    const qint64 before = statusKib("VmRSS");
+    tessaro::bench::resetPeakResident();
+    const qint64 before = tessaro::bench::residentKib();
     QElapsedTimer clock;
     clock.start();
     qsizetype count = -1;
@@ -89,7 +74,7 @@ void measure(const char *label, const QByteArray &json) {
     const qint64 ms = clock.elapsed();
     std::printf("%-34s %8.2f MiB file  %6lld ms  peak +%7.1f MiB  %s\n", label,
                 json.size() / 1048576.0, static_cast<long long>(ms),
-                (statusKib("VmHWM") - before) / 1024.0,
+                (tessaro::bench::peakResidentKib() - before) / 1024.0,
                 failure.isEmpty() ? qPrintable(u"%1 tracks"_s.arg(count)) : qPrintable(failure));
 }
 

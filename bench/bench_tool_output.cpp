@@ -1,12 +1,12 @@
 // How much memory and time the tool runner spends on a child that prints a lot: 1 GiB in lines
 // and 1 GiB without a single line break, beside `cat` reading the same bytes into /dev/null.
 // Prints figures only.
+#include "bench_support.h"
 #include "services/tool_process.h"
 #include "test_support.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QProcess>
 
 #include <cstdio>
@@ -16,23 +16,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr qint64 gib = 1024LL * 1024 * 1024;
-
-qint64 statusKib(const QByteArray &field) {
-    QFile status(u"/proc/self/status"_s);
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(field + ':'))
-            return line.mid(field.size() + 1).trimmed().split(' ').first().toLongLong();
-    return -1;
-}
-
-// Starts a fresh peak: the kernel resets VmHWM to the current RSS.
-void resetPeak() {
-    QFile clear(u"/proc/self/clear_refs"_s);
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
 
 double mibPerSecond(qint64 bytes, qint64 ms) {
     return ms > 0 ? bytes / 1048576.0 / (ms / 1000.0) : 0;
@@ -47,14 +30,14 @@ void measure(const char *label, const QString &generator) {
 
     tessaro::ToolProcess runner;
     qint64 lines = 0;
-    const qint64 baseline = statusKib("VmRSS");
-    resetPeak();
+    const qint64 baseline = tessaro::bench::residentKib();
+    tessaro::bench::resetPeakResident();
     clock.restart();
     const auto outcome = tessaro::test::runTask(
         runner.run(u"/bin/sh"_s, {u"-c"_s, generator}, [&lines](const QString &) { ++lines; }),
         3600 * 1000);
     const qint64 runnerMs = clock.elapsed();
-    const qint64 peak = statusKib("VmHWM");
+    const qint64 peak = tessaro::bench::peakResidentKib();
 
     std::printf("%s\n", label);
     if (!outcome.value) {

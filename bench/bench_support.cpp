@@ -1,0 +1,74 @@
+#include "bench_support.h"
+
+#include <QFile>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace tessaro::bench {
+
+namespace {
+
+// A "Field:   1234 kB" line of /proc/self/status.
+qint64 statusKib(const QByteArray &field) {
+    QFile status(u"/proc/self/status"_s);
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').first().toLongLong();
+    return -1;
+}
+
+} // namespace
+
+qint64 residentKib() {
+    return statusKib("VmRSS");
+}
+
+qint64 peakResidentKib() {
+    return statusKib("VmHWM");
+}
+
+void resetPeakResident() {
+    QFile clear(u"/proc/self/clear_refs"_s);
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+bool writeLargeFile(const QString &path, qint64 size) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray block(4 * 1024 * 1024, Qt::Uninitialized);
+    for (qsizetype i = 0; i < block.size(); ++i)
+        block[i] = char((i * 131) ^ (i >> 9));
+    for (qint64 written = 0; written < size; written += block.size())
+        file.write(block.constData(), std::min<qint64>(block.size(), size - written));
+    return file.flush();
+}
+
+TimerLatenessProbe::TimerLatenessProbe() {
+    m_timer.setTimerType(Qt::PreciseTimer);
+    m_timer.setInterval(intervalNs / 1'000'000);
+    QObject::connect(&m_timer, &QTimer::timeout, [this] {
+        const qint64 now = m_clock.nsecsElapsed();
+        const qint64 lateness = now - m_lastTickNs - intervalNs;
+        m_worstLatenessNs = std::max(m_worstLatenessNs, lateness);
+        m_lateTicks += lateness > lateThresholdNs ? 1 : 0;
+        ++m_ticks;
+        m_lastTickNs = now;
+    });
+}
+
+void TimerLatenessProbe::start() {
+    m_clock.start();
+    m_timer.start();
+}
+
+void TimerLatenessProbe::stop() {
+    m_timer.stop();
+}
+
+} // namespace tessaro::bench
