@@ -21,16 +21,6 @@ using namespace Qt::StringLiterals;
 
 namespace tessaro {
 
-namespace {
-
-void write(FILE *stream, const QString &text) {
-    const QByteArray bytes = text.toLocal8Bit();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
-    std::fflush(stream);
-}
-
-} // namespace
-
 ClipCommand::ClipCommand(ClipOptions options, bool liveProgress, QObject *parent)
     : QObject(parent), m_options(std::move(options)), m_liveProgress(liveProgress) {
     ClipController::Services services;
@@ -87,7 +77,7 @@ QCoro::Task<int> ClipCommand::listSubtitles() {
     QString listing;
     for (const SubtitleTrack &track : m_controller->subtitleTracks())
         listing += track.label() + u'\t' + track.code() + u'\t' + name(track.kind()) + u'\n';
-    write(stdout, listing);
+    writeText(stdout, listing);
     co_return saved;
 }
 
@@ -182,7 +172,7 @@ int ClipCommand::report() {
     for (const QString &warning : std::as_const(m_warnings))
         printWarning(warning);
     if (m_job->status == ClipJobStatus::completed) {
-        write(stdout, m_job->outputPath.value_or(QString()) + u'\n');
+        writeText(stdout, m_job->outputPath.value_or(QString()) + u'\n');
         return saved;
     }
     printError(m_job->error.value_or(QString()));
@@ -201,28 +191,28 @@ void ClipCommand::showProgress(ClipJobStatus status, std::optional<double> progr
         const QString line = ProgressLine::render(status, progress);
         if (m_progressShown && line == m_liveLine)
             return;
-        write(stderr, u'\r' + line);
+        writeText(stderr, u'\r' + line);
         m_liveLine = line;
         m_progressShown = true;
     } else if (const std::optional<QString> line = m_progress.logLine(status, progress)) {
-        write(stderr, *line + u'\n');
+        writeText(stderr, *line + u'\n');
     }
 }
 
 void ClipCommand::endProgress() {
     if (m_progressShown)
-        write(stderr, u"\n"_s);
+        writeText(stderr, u"\n"_s);
     m_progressShown = false;
 }
 
 void ClipCommand::printWarning(const QString &text) {
     endProgress();
-    write(stderr, u"warning: "_s + text + u'\n');
+    writeText(stderr, u"warning: "_s + text + u'\n');
 }
 
 void ClipCommand::printError(const QString &text) {
     endProgress();
-    write(stderr, u"error: "_s + text + u'\n');
+    writeText(stderr, u"error: "_s + text + u'\n');
 }
 
 } // namespace tessaro

@@ -116,4 +116,10 @@ CommandLine CommandLine::parse(const QStringList &arguments) {
     return result;
 }
 
+void writeText(FILE *stream, const QString &text) {
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+    std::fflush(stream);
+}
+
 } // namespace tessaro

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdio>
 #include <optional>
 
 namespace tessaro {
@@ -51,5 +52,8 @@ struct CommandLine {
 [[nodiscard]] QString helpText();
 // The short text shown after a usage error.
 [[nodiscard]] QString usageHint();
+
+// Writes text to a standard stream at once, so progress and results interleave as they happen.
+void writeText(FILE *stream, const QString &text);
 
 } // namespace tessaro

@@ -14,16 +14,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-void write(FILE *stream, const QString &text) {
-    const QByteArray bytes = text.toLocal8Bit();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
-    std::fflush(stream);
-}
-
-} // namespace
-
 int main(int argc, char *argv[]) {
     QCoreApplication app(argc, argv);
     tessaro::applyApplicationIdentity();
@@ -31,13 +21,15 @@ int main(int argc, char *argv[]) {
     const tessaro::CommandLine commandLine = tessaro::CommandLine::parse(app.arguments());
     switch (commandLine.action) {
     case tessaro::CommandLine::Action::help:
-        write(stdout, tessaro::helpText());
+        tessaro::writeText(stdout, tessaro::helpText());
         return 0;
     case tessaro::CommandLine::Action::version:
-        write(stdout, u"tessaro-clip "_s + QCoreApplication::applicationVersion() + u'\n');
+        tessaro::writeText(stdout,
+                           u"tessaro-clip "_s + QCoreApplication::applicationVersion() + u'\n');
         return 0;
     case tessaro::CommandLine::Action::usageError:
-        write(stderr, u"tessaro-clip: "_s + commandLine.error + u'\n' + tessaro::usageHint());
+        tessaro::writeText(stderr,
+                           u"tessaro-clip: "_s + commandLine.error + u'\n' + tessaro::usageHint());
         return 2;
     case tessaro::CommandLine::Action::clip:
         break;
