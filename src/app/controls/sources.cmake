@@ -17,4 +17,8 @@ list(APPEND APP_QML_FILES
     controls/AppProgressBar.qml
     controls/AppNotice.qml
     controls/ControlGallery.qml
+    controls/WorkspacePanel.qml
+)
+list(APPEND APP_SOURCES
+    controls/portal_path_presentation.h controls/portal_path_presentation.cpp
 )
