@@ -127,19 +127,26 @@ bool SourceCache::isFresh(const QString &entryFolder) {
 
 QCoro::Task<std::optional<SourceCache::Entry>> SourceCache::find(QString videoId,
                                                                  QString qualityName) {
-    auto work = [location = m_cacheLocation, videoId, qualityName]() -> std::optional<Entry> {
-        const QString name = entryName(videoId, qualityName);
+    const QString name = entryName(videoId, qualityName);
+    // Taken here rather than on the pool thread: a lock handed back through a future would
+    // live on in the future's result until the pool lets go of it.
+    EntryLock lock = tryLock(name);
+    // Held elsewhere: perhaps half written by another process's store, so not even looked at.
+    if (!lock)
+        co_return std::nullopt;
+    auto work = [location = m_cacheLocation, name]() -> std::optional<QString> {
         const QString entry = QDir(rootOf(location)).filePath(name);
-        // Held elsewhere: perhaps half written by another process's store, so not even looked at.
-        EntryLock lock = lockOf(location, name);
-        if (!lock || !present(entry))
+        if (!present(entry))
             return std::nullopt;
         if (isFresh(entry))
-            return Entry{entry, std::move(lock)};
+            return entry;
         fileWork::removeRecursively(entry);
         return std::nullopt;
     };
-    co_return co_await fileWork::offThread(std::move(work));
+    const std::optional<QString> folder = co_await fileWork::offThread(std::move(work));
+    if (!folder)
+        co_return std::nullopt;
+    co_return Entry{*folder, std::move(lock)};
 }
 
 QCoro::Task<void> SourceCache::touch(QString entryFolder) {
