@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -320,6 +321,18 @@ private Q_SLOTS:
         QVERIFY(result.err.endsWith(
             u"\nwarning: No subtitle tracks selected or available; the clip will have no subtitles.\n"_s));
         QCOMPARE(probe(result.out.trimmed()).first, (QStringList{u"h264"_s, u"aac"_s}));
+    }
+
+    // What the check of the encoded clip finds is a warning line; the clip is saved all the same.
+    void warnsAboutAClipShorterThanAsked() {
+        m_fake->setScenario({{u"download"_s, download(2.6)}});
+        const Run result = run({u"-e"_s, u"3"_s, u"-o"_s, home(u"out"_s), watchUrl});
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(clipsIn(home(u"out"_s)).size(), 1);
+        const QRegularExpression warning(
+            u"^warning: The clip is 2\\.[5-7] s long instead of the 3 s asked for\\.$"_s,
+            QRegularExpression::MultilineOption);
+        QVERIFY2(warning.match(result.err).hasMatch(), qPrintable(result.err));
     }
 
     void listsSubtitleTracks_data() {
