@@ -89,6 +89,8 @@ Rectangle {
         }
         AppSwitch {
             id: toggle
+            // Without a text of its own the switch is only as wide as its track.
+            width: indicator.width + leftPadding + rightPadding
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             Accessible.name: label.text
@@ -166,6 +168,7 @@ Rectangle {
                 id: headerSlot
                 width: content.width
                 implicitHeight: childrenRect.height
+                visible: children.length > 0
             }
 
             // The cache problem row goes here, shown while the controller has a cacheError.
@@ -173,7 +176,7 @@ Rectangle {
                 id: cacheProblemSlot
                 width: content.width
                 implicitHeight: childrenRect.height
-                visible: screen.controller.cacheError.length > 0
+                visible: screen.controller.cacheError.length > 0 && children.length > 0
             }
 
             Item {
