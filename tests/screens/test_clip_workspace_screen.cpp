@@ -168,6 +168,10 @@ private Q_SLOTS:
             visited << activeName();
         }
         QCOMPARE(visited, expected);
+        // Enter presses the focused button.
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(model()->formError(), u"Enter a valid YouTube video URL."_s,
+                                  20000);
         key(Qt::Key_Backtab);
         QCOMPARE(activeName(), u"autoSubtitlesSwitch"_s);
     }

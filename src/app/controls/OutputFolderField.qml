@@ -68,6 +68,9 @@ Item {
             field.focus = false
             control.chooseRequested()
         }
+        // Enter presses the button, as Space does.
+        Keys.onReturnPressed: clicked()
+        Keys.onEnterPressed: clicked()
 
         background: Item {
             Rectangle {

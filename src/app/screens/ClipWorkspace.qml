@@ -109,6 +109,8 @@ Rectangle {
         rightPadding: 12
         font: AppTheme.typography.labelLarge.font
         Accessible.name: text
+        Keys.onReturnPressed: clicked()
+        Keys.onEnterPressed: clicked()
 
         contentItem: Text {
             text: button.text
@@ -370,6 +372,9 @@ Rectangle {
                         enabled: !workspace.creating
                         toolTip: "Reuses a temporary source for the same video and requested quality, or downloads it first. Uses the highest available quality at or below your selection, then encodes the range. Clips run one at a time."
                         onClicked: workspace.createClip()
+                        // Enter presses the focused button, as Space does.
+                        Keys.onReturnPressed: workspace.createClip()
+                        Keys.onEnterPressed: workspace.createClip()
                         Accessible.name: text
                         Accessible.description: toolTip
                     }
