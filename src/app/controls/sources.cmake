@@ -24,4 +24,5 @@ list(APPEND APP_QML_FILES
 )
 list(APPEND APP_SOURCES
     controls/portal_path_presentation.h controls/portal_path_presentation.cpp
+    controls/accessible_controls.h controls/accessible_controls.cpp
 )
