@@ -279,10 +279,29 @@ private Q_SLOTS:
         QVERIFY(!field->hasActiveFocus());
         QVERIFY(model()->isChoosingDirectory());
         QVERIFY(!button->isEnabled());
+        QQuickItem *spinner = item(u"chooserSpinner"_s);
+        QVERIFY(spinner->property("item").value<QObject *>());
+        QCOMPARE(spinner->width(), 18.0);
         closed.resolve(true);
         QTRY_VERIFY_WITH_TIMEOUT(button->isEnabled(), 20000);
         QCOMPARE(field->property("text").toString(), u"Picked"_s);
+        QVERIFY(!spinner->property("item").value<QObject *>());
         QCOMPARE(controller()->outputDirectory(), u"/run/user/1000/doc/77/Picked"_s);
+    }
+
+    void theChooserButtonOpensTheFolderDialog() {
+        QQuickItem *button = item(u"chooseFolderButton"_s);
+        click(button);
+        QVERIFY(model()->isChoosingDirectory());
+        auto *dialog = m_view->rootObject()->findChild<QObject *>(u"folderDialog"_s);
+        QVERIFY(dialog);
+        QCOMPARE(dialog->property("acceptLabel").toString(), u"Save clips here"_s);
+        QVERIFY(dialog->property("visible").toBool());
+        const QString before = model()->outputInput();
+        QMetaObject::invokeMethod(dialog, "reject");
+        QTRY_VERIFY_WITH_TIMEOUT(!model()->isChoosingDirectory(), 20000);
+        QCOMPARE(model()->outputInput(), before);
+        QCOMPARE(model()->formError(), std::nullopt);
     }
 
     void theDurationShowsOnceTheFormIsValid() {
