@@ -89,6 +89,8 @@ Rectangle {
         }
         AppSwitch {
             id: toggle
+            // Without a text of its own the switch is only as wide as its track.
+            width: indicator.width + leftPadding + rightPadding
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             Accessible.name: label.text
@@ -107,6 +109,8 @@ Rectangle {
         rightPadding: 12
         font: AppTheme.typography.labelLarge.font
         Accessible.name: text
+        Keys.onReturnPressed: clicked()
+        Keys.onEnterPressed: clicked()
 
         contentItem: Text {
             text: button.text
@@ -166,6 +170,7 @@ Rectangle {
                 id: headerSlot
                 width: content.width
                 implicitHeight: childrenRect.height
+                visible: children.length > 0
             }
 
             // The cache problem row goes here, shown while the controller has a cacheError.
@@ -173,7 +178,7 @@ Rectangle {
                 id: cacheProblemSlot
                 width: content.width
                 implicitHeight: childrenRect.height
-                visible: screen.controller.cacheError.length > 0
+                visible: screen.controller.cacheError.length > 0 && children.length > 0
             }
 
             Item {
@@ -367,6 +372,9 @@ Rectangle {
                         enabled: !workspace.creating
                         toolTip: "Reuses a temporary source for the same video and requested quality, or downloads it first. Uses the highest available quality at or below your selection, then encodes the range. Clips run one at a time."
                         onClicked: workspace.createClip()
+                        // Enter presses the focused button, as Space does.
+                        Keys.onReturnPressed: workspace.createClip()
+                        Keys.onEnterPressed: workspace.createClip()
                         Accessible.name: text
                         Accessible.description: toolTip
                     }
