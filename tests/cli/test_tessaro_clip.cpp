@@ -364,9 +364,10 @@ private Q_SLOTS:
             // program's own exit status.
             process.setProcessEnvironment(environment());
             process.setWorkingDirectory(home());
-            process.start(u"bash"_s, QStringList{u"-c"_s, u"set -o pipefail; \"$0\" \"$@\" | true"_s,
-                                                 m_program} +
-                                         arguments);
+            process.start(
+                u"bash"_s,
+                QStringList{u"-c"_s, u"set -o pipefail; \"$0\" \"$@\" | true"_s, m_program} +
+                    arguments);
             QVERIFY2(process.waitForStarted(), qPrintable(process.errorString()));
         }
         QVERIFY(process.waitForFinished(120000));

@@ -62,7 +62,8 @@ Outcome<T> runTask(QCoro::Task<T> task, int timeoutMs = 60000,
         loop.exec();
     }
     if (!shared->outcome.finished) {
-        const QString message = QStringLiteral("The task did not finish within %1 ms.").arg(timeoutMs);
+        const QString message =
+            QStringLiteral("The task did not finish within %1 ms.").arg(timeoutMs);
         QTest::qFail(qPrintable(message), caller.file_name(), int(caller.line()));
         throw TaskTimedOut();
     }
