@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLockFile>
@@ -627,6 +628,8 @@ private Q_SLOTS:
         QTest::addRow("during a subtitle pass") << u"subtitles"_s;
         QTest::addRow("when encoding starts") << u"encoding"_s;
         QTest::addRow("when encoding ends") << u"encoded"_s;
+        // The name is reserved right before the clip is copied out of the work folder.
+        QTest::addRow("while the clip is copied out") << u"delivery"_s;
     }
     void stopEndsTheRunCleanly() {
         QFETCH(QString, when);
@@ -660,6 +663,16 @@ private Q_SLOTS:
                     disposeSoon();
             });
             poll.start(20);
+        }
+        QFileSystemWatcher outputFolder;
+        if (when == u"delivery"_s) {
+            QVERIFY(QDir().mkpath(m_out));
+            QVERIFY(outputFolder.addPath(m_out));
+            // Stopped at once: the run must not get as far as reporting the clip as saved.
+            QObject::connect(&outputFolder, &QFileSystemWatcher::directoryChanged, [&] {
+                if (!entries(m_out).isEmpty() && !std::exchange(disposed, true))
+                    pipeline.dispose();
+            });
         }
         const bool subtitles = when == u"subtitles"_s;
         SubtitleTrackList tracks;
