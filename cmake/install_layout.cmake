@@ -12,6 +12,9 @@ else()
         "Folder, relative to the installation prefix, for the executables, the app library and tools/")
 endif()
 
+# The app library needs no run path of its own: Qt's setup would give it one pointing at a lib/
+# folder beside the private folder, which does not exist.
+set_target_properties(app PROPERTIES INSTALL_RPATH "")
 install(TARGETS tessaro tessaro-clip app
     RUNTIME DESTINATION ${TESSARO_INSTALL_PRIVATE_DIR}
     LIBRARY DESTINATION ${TESSARO_INSTALL_PRIVATE_DIR}

@@ -143,6 +143,9 @@ private Q_SLOTS:
         const Run provision =
             run(u"/bin/bash"_s, {sourceDir() + u"/scripts/provision-tools"_s, m_private}, env);
         QVERIFY2(provision.exitCode == 0, qPrintable(provision.out + provision.err));
+        // From here on the fake's logs hold the program's calls alone.
+        QFile::remove(m_private + u"/tools/yt-dlp.log"_s);
+        QFile::remove(m_private + u"/tools/yt-dlp.kinds.log"_s);
         QVERIFY(writeFile(m_private + u"/tools/yt-dlp.source-dir"_s, sourceDir().toUtf8()));
         QVERIFY(writeFile(m_private + u"/tools/yt-dlp.scenario.json"_s,
                           QJsonDocument(scenario()).toJson()));
@@ -232,7 +235,11 @@ private Q_SLOTS:
                     options.append(call.at(i).toString());
             }
         }
-        QCOMPARE(calls.size() - 1, 3); // metadata, subtitles, download
+        QFile kinds(m_private + u"/tools/yt-dlp.kinds.log"_s);
+        QVERIFY(kinds.open(QIODevice::ReadOnly));
+        const QByteArray called = kinds.readAll();
+        for (const char *kind : {"metadata\n", "subtitles-manual\n", "download\n"})
+            QVERIFY2(called.contains(kind), called.constData());
         // scripts/provision-tools asks yt-dlp about every option the program passes it.
         QFile script(sourceDir() + u"/scripts/provision-tools"_s);
         QVERIFY(script.open(QIODevice::ReadOnly));
@@ -279,7 +286,7 @@ private Q_SLOTS:
             QSKIP("needs an X display (the suite runs under xvfb-run) and xdotool");
         QProcessEnvironment env = userEnvironment();
         env.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
-        env.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, u"unix:path=" + m_root.filePath(u"no-bus"_s));
+        env.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, u"unix:path="_s + m_root.filePath(u"no-bus"_s));
         QProcess host;
         host.setProcessEnvironment(env);
         host.start(installed(u"bin/tessaro"_s), {});
@@ -303,8 +310,12 @@ private Q_SLOTS:
         host.kill();
         host.waitForFinished();
         QVERIFY2(!window.isEmpty(), host.readAllStandardError().constData());
-        for (const int size : {16, 32, 48, 256})
-            QVERIFY2(icon.contains(u"Icon (%1 x %1)"_s.arg(size)), qPrintable(icon.left(200)));
+        static const QRegularExpression header(uR"(Icon \((\d+) x \d+\))"_s);
+        QStringList sizes;
+        for (auto it = header.globalMatch(icon); it.hasNext();)
+            sizes.append(it.next().captured(1));
+        // Every size of the icon; Qt's X11 window leaves out the 256 pixel one.
+        QCOMPARE(sizes.join(u','), u"16,24,32,48,64,128"_s);
 
         // The desktop entry names the window's class, so that docks match the two.
         const QSettings desktop(installed(u"share/applications/com.morvane.tessaro.desktop"_s),

@@ -114,7 +114,7 @@ private Q_SLOTS:
         QTest::addColumn<PathTools>("onPath");
         QTest::addColumn<bool>("handPlacedDeno");
         QTest::addColumn<int>("exitCode");
-        // Each line with PATH for the fake PATH folder and TOOLS for DIR/tools.
+        // Each line with {path} for the fake PATH folder and {tools} for DIR/tools.
         QTest::addColumn<QStringList>("lines");
         // The links expected in DIR/tools afterwards, with their targets; "" = none.
         QTest::addColumn<QStringList>("links");
@@ -123,11 +123,11 @@ private Q_SLOTS:
                             {u"ffmpeg"_s, {}},
                             {u"ffprobe"_s, {}},
                             {u"deno"_s, deno}};
-        const QStringList allOk{u"yt-dlp: ok (PATH/yt-dlp, version 2025.12.08)"_s,
-                                u"ffmpeg: ok (PATH/ffmpeg)"_s, u"ffprobe: ok (PATH/ffprobe)"_s,
-                                u"deno: ok (PATH/deno)"_s};
-        const QStringList allLinks{u"PATH/yt-dlp"_s, u"PATH/ffmpeg"_s, u"PATH/ffprobe"_s,
-                                   u"PATH/deno"_s};
+        const QStringList allOk{u"yt-dlp: ok ({path}/yt-dlp, version 2025.12.08)"_s,
+                                u"ffmpeg: ok ({path}/ffmpeg)"_s, u"ffprobe: ok ({path}/ffprobe)"_s,
+                                u"deno: ok ({path}/deno)"_s};
+        const QStringList allLinks{u"{path}/yt-dlp"_s, u"{path}/ffmpeg"_s, u"{path}/ffprobe"_s,
+                                   u"{path}/deno"_s};
 
         QTest::addRow("all present") << all << false << 0 << allOk << allLinks;
 
@@ -142,14 +142,14 @@ private Q_SLOTS:
         QTest::addRow("deno missing") << noDeno << false << 1 << missingLines << missingLinks;
 
         QStringList keptLines = allOk;
-        keptLines[3] = u"deno: ok (TOOLS/deno.exe, kept)"_s;
+        keptLines[3] = u"deno: ok ({tools}/deno.exe, kept)"_s;
         QTest::addRow("deno placed by hand is kept")
             << noDeno << true << 0 << keptLines << missingLinks;
 
         PathTools oldYtDlp = all;
         oldYtDlp[0].second = ytDlp({u"--no-remote-components"_s, u"--js-runtimes"_s});
         QStringList oldLines = allOk;
-        oldLines[0] = u"yt-dlp: PATH/yt-dlp, version 2023.03.04: too old, rejects "
+        oldLines[0] = u"yt-dlp: {path}/yt-dlp, version 2023.03.04: too old, rejects "
                       "--no-remote-components, --js-runtimes (Debian 12's own yt-dlp, "
                       "2023.03.04, lacks these); install a current release (the single-file "
                       "yt-dlp_linux from https://github.com/yt-dlp/yt-dlp/releases/latest) as "
@@ -159,7 +159,7 @@ private Q_SLOTS:
         PathTools noX264 = all;
         noX264[1].second = ffmpegWithoutX264;
         QStringList noX264Lines = allOk;
-        noX264Lines[1] = u"ffmpeg: PATH/ffmpeg lacks the libx264 video encoder"_s;
+        noX264Lines[1] = u"ffmpeg: {path}/ffmpeg lacks the libx264 video encoder"_s;
         QTest::addRow("ffmpeg without libx264") << noX264 << false << 1 << noX264Lines << allLinks;
     }
 
@@ -194,7 +194,7 @@ private Q_SLOTS:
 
         const Run run = provision(path + u':' + utilities, {dir});
         const auto expand = [&](QString text) {
-            return text.replace(u"PATH"_s, path).replace(u"TOOLS"_s, tools);
+            return text.replace(u"{path}"_s, path).replace(u"{tools}"_s, tools);
         };
         QStringList expected;
         for (const QString &line : lines)
