@@ -10,6 +10,9 @@ foreach(entry IN LISTS CPACK_TESSARO_TOOL_LINKS)
     list(GET pair 0 name)
     list(GET pair 1 target)
     foreach(folder IN LISTS staged_tools)
-        file(CREATE_LINK "${target}" "${folder}/${name}" SYMBOLIC)
+        # Relative, as Debian wants links within /usr to be.
+        file(RELATIVE_PATH relative "${CPACK_PACKAGING_INSTALL_PREFIX}/${CPACK_TESSARO_TOOLS_DIR}"
+            "${target}")
+        file(CREATE_LINK "${relative}" "${folder}/${name}" SYMBOLIC)
     endforeach()
 endforeach()

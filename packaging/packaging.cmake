@@ -80,6 +80,7 @@ else()
     install(FILES packaging/debian/copyright ${debian_changelog}
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/tessaro)
     set(CPACK_GENERATOR DEB)
+    set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
     # Runs on the staged tree, after the install and before the package is made.
     set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/packaging/package_tool_links.cmake)
     set(CPACK_TESSARO_TOOLS_DIR ${TESSARO_INSTALL_PRIVATE_DIR}/tools)

@@ -1,6 +1,7 @@
 // The Debian package, made with CPack from the build folder as scripts/package makes it: its
 // control fields, its contents (the private folder, the links in /usr/bin, the tools folder's
-// links to Debian's ffmpeg and to the yt-dlp and deno in /usr/local/bin, the desktop files) and
+// relative links to Debian's ffmpeg and to the yt-dlp and deno in /usr/local/bin, the desktop
+// files) and
 // what lintian finds, where lintian is installed.
 #include <QDir>
 #include <QProcess>
@@ -113,12 +114,12 @@ private Q_SLOTS:
         QTest::addRow("host") << u"/usr/lib/tessaro/tessaro"_s << QString();
         QTest::addRow("clip") << u"/usr/lib/tessaro/tessaro-clip"_s << QString();
         QTest::addRow("app library") << u"/usr/lib/tessaro/libapp.so"_s << QString();
-        QTest::addRow("ffmpeg") << u"/usr/lib/tessaro/tools/ffmpeg.exe"_s << u"/usr/bin/ffmpeg"_s;
+        QTest::addRow("ffmpeg") << u"/usr/lib/tessaro/tools/ffmpeg.exe"_s << u"../../../bin/ffmpeg"_s;
         QTest::addRow("ffprobe") << u"/usr/lib/tessaro/tools/ffprobe.exe"_s
-                                 << u"/usr/bin/ffprobe"_s;
+                                 << u"../../../bin/ffprobe"_s;
         QTest::addRow("yt-dlp") << u"/usr/lib/tessaro/tools/yt-dlp.exe"_s
-                                << u"/usr/local/bin/yt-dlp"_s;
-        QTest::addRow("deno") << u"/usr/lib/tessaro/tools/deno.exe"_s << u"/usr/local/bin/deno"_s;
+                                << u"../../../local/bin/yt-dlp"_s;
+        QTest::addRow("deno") << u"/usr/lib/tessaro/tools/deno.exe"_s << u"../../../local/bin/deno"_s;
         QTest::addRow("desktop entry") << u"/usr/share/applications/com.morvane.tessaro.desktop"_s
                                        << QString();
         QTest::addRow("metainfo") << u"/usr/share/metainfo/com.morvane.tessaro.metainfo.xml"_s
@@ -141,7 +142,8 @@ private Q_SLOTS:
     // Nothing from the build machine and no test programs end up in the package.
     void nothingElse() {
         for (auto it = m_contents.cbegin(); it != m_contents.cend(); ++it) {
-            QVERIFY2(it.key().startsWith(u"/usr/"_s), qPrintable(it.key()));
+            QVERIFY2(it.key() == u"/"_s || it.key() == u"/usr"_s || it.key().startsWith(u"/usr/"_s),
+                     qPrintable(it.key()));
             QVERIFY2(!it.key().contains(u"test"_s) && !it.key().contains(u"bench"_s),
                      qPrintable(it.key()));
             QVERIFY2(!it.value().contains(binaryDir()), qPrintable(it.value()));
