@@ -64,8 +64,9 @@ private Q_SLOTS:
         const Run contents = run(u"dpkg-deb"_s, {u"--contents"_s, m_package});
         QCOMPARE(contents.exitCode, 0);
         // "lrwxrwxrwx root/root 0 2026-12-15 08:00 ./usr/bin/tessaro -> ../lib/tessaro/tessaro"
-        static const QRegularExpression line(uR"(^\S+ \S+ +\d+ \S+ \S+ \.(/\S*?)/?(?: -> (\S+))?$)"_s,
-                                             QRegularExpression::MultilineOption);
+        static const QRegularExpression line(
+            uR"(^\S+ \S+ +\d+ \S+ \S+ \.(/\S*?)/?(?: -> (\S+))?$)"_s,
+            QRegularExpression::MultilineOption);
         for (auto it = line.globalMatch(contents.out); it.hasNext();) {
             const QRegularExpressionMatch match = it.next();
             m_contents.insert(match.captured(1), match.captured(2));
@@ -86,14 +87,18 @@ private Q_SLOTS:
             << QStringList{u"cut a section out of an online video and save it as a clip\n"_s};
         // The Qt and QCoro libraries (found by dpkg-shlibdeps), the QML modules and plugins that
         // the screens load at run time, and the encoder.
-        QTest::addRow("depends")
-            << u"Depends"_s
-            << QStringList{u"libqt6core6"_s,          u"libqt6gui6"_s,
-                           u"libqt6qml6"_s,           u"libqt6quick6"_s,
-                           u"libqcoro6core"_s,        u"qt6-qpa-plugins"_s,
-                           u"qml6-module-qtquick,"_s, u"qml6-module-qtquick-templates"_s,
-                           u"qml6-module-qtquick-layouts"_s, u"qml6-module-qtquick-dialogs"_s,
-                           u"ffmpeg"_s};
+        QTest::addRow("depends") << u"Depends"_s
+                                 << QStringList{u"libqt6core6"_s,
+                                                u"libqt6gui6"_s,
+                                                u"libqt6qml6"_s,
+                                                u"libqt6quick6"_s,
+                                                u"libqcoro6core"_s,
+                                                u"qt6-qpa-plugins"_s,
+                                                u"qml6-module-qtquick,"_s,
+                                                u"qml6-module-qtquick-templates"_s,
+                                                u"qml6-module-qtquick-layouts"_s,
+                                                u"qml6-module-qtquick-dialogs"_s,
+                                                u"ffmpeg"_s};
     }
 
     void controlFields() {
@@ -109,23 +114,25 @@ private Q_SLOTS:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("linkTarget"); // "" = not a link
         QTest::addRow("host link") << u"/usr/bin/tessaro"_s << u"../lib/tessaro/tessaro"_s;
-        QTest::addRow("clip link") << u"/usr/bin/tessaro-clip"_s
-                                   << u"../lib/tessaro/tessaro-clip"_s;
+        QTest::addRow("clip link")
+            << u"/usr/bin/tessaro-clip"_s << u"../lib/tessaro/tessaro-clip"_s;
         QTest::addRow("host") << u"/usr/lib/tessaro/tessaro"_s << QString();
         QTest::addRow("clip") << u"/usr/lib/tessaro/tessaro-clip"_s << QString();
         QTest::addRow("app library") << u"/usr/lib/tessaro/libapp.so"_s << QString();
-        QTest::addRow("ffmpeg") << u"/usr/lib/tessaro/tools/ffmpeg.exe"_s << u"../../../bin/ffmpeg"_s;
+        QTest::addRow("ffmpeg") << u"/usr/lib/tessaro/tools/ffmpeg.exe"_s
+                                << u"../../../bin/ffmpeg"_s;
         QTest::addRow("ffprobe") << u"/usr/lib/tessaro/tools/ffprobe.exe"_s
                                  << u"../../../bin/ffprobe"_s;
         QTest::addRow("yt-dlp") << u"/usr/lib/tessaro/tools/yt-dlp.exe"_s
                                 << u"../../../local/bin/yt-dlp"_s;
-        QTest::addRow("deno") << u"/usr/lib/tessaro/tools/deno.exe"_s << u"../../../local/bin/deno"_s;
-        QTest::addRow("desktop entry") << u"/usr/share/applications/com.morvane.tessaro.desktop"_s
-                                       << QString();
+        QTest::addRow("deno") << u"/usr/lib/tessaro/tools/deno.exe"_s
+                              << u"../../../local/bin/deno"_s;
+        QTest::addRow("desktop entry")
+            << u"/usr/share/applications/com.morvane.tessaro.desktop"_s << QString();
         QTest::addRow("metainfo") << u"/usr/share/metainfo/com.morvane.tessaro.metainfo.xml"_s
                                   << QString();
-        QTest::addRow("icon")
-            << u"/usr/share/icons/hicolor/48x48/apps/com.morvane.tessaro.png"_s << QString();
+        QTest::addRow("icon") << u"/usr/share/icons/hicolor/48x48/apps/com.morvane.tessaro.png"_s
+                              << QString();
         QTest::addRow("scalable icon")
             << u"/usr/share/icons/hicolor/scalable/apps/com.morvane.tessaro.svg"_s << QString();
         QTest::addRow("copyright") << u"/usr/share/doc/tessaro/copyright"_s << QString();

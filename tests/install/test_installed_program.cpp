@@ -73,9 +73,8 @@ QJsonObject scenario() {
     const QJsonObject download{
         {u"files"_s, QJsonArray{mediaFile(u"137"_s, u"mp4"_s, true, false),
                                 mediaFile(u"140"_s, u"m4a"_s, false, true)}}};
-    return QJsonObject{{u"metadata"_s, metadata},
-                       {u"subtitles-manual"_s, subtitles},
-                       {u"download"_s, download}};
+    return QJsonObject{
+        {u"metadata"_s, metadata}, {u"subtitles-manual"_s, subtitles}, {u"download"_s, download}};
 }
 
 bool writeFile(const QString &path, const QByteArray &data, bool executable = false) {
@@ -97,9 +96,7 @@ class TestInstalledProgram : public QObject {
     QString m_prefix;
     QString m_private;
 
-    [[nodiscard]] QString installed(const QString &path) const {
-        return m_prefix + u'/' + path;
-    }
+    [[nodiscard]] QString installed(const QString &path) const { return m_prefix + u'/' + path; }
 
     // Per-user folders of the test's own, as a fresh user would have them.
     [[nodiscard]] QProcessEnvironment userEnvironment() const {
@@ -261,8 +258,8 @@ private Q_SLOTS:
         QCOMPARE(desktop.value(u"Desktop Entry/Exec"_s).toString(), u"tessaro"_s);
         QCOMPARE(desktop.value(u"Desktop Entry/Name"_s).toString(), u"Tessaro!"_s);
         const QString icon = desktop.value(u"Desktop Entry/Icon"_s).toString();
-        QVERIFY(QFileInfo::exists(
-            installed(u"share/icons/hicolor/scalable/apps/%1.svg"_s.arg(icon))));
+        QVERIFY(
+            QFileInfo::exists(installed(u"share/icons/hicolor/scalable/apps/%1.svg"_s.arg(icon))));
     }
 
     void metainfoIsValid() {
@@ -304,9 +301,8 @@ private Q_SLOTS:
         const QString icon = window.isEmpty()
                                  ? QString()
                                  : run(u"xprop"_s, {u"-id"_s, window, u"_NET_WM_ICON"_s}).out;
-        const QString wmClass = window.isEmpty()
-                                    ? QString()
-                                    : run(u"xprop"_s, {u"-id"_s, window, u"WM_CLASS"_s}).out;
+        const QString wmClass =
+            window.isEmpty() ? QString() : run(u"xprop"_s, {u"-id"_s, window, u"WM_CLASS"_s}).out;
         host.kill();
         host.waitForFinished();
         QVERIFY2(!window.isEmpty(), host.readAllStandardError().constData());

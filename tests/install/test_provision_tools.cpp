@@ -67,8 +67,8 @@ class TestProvisionTools : public QObject {
 
     // A folder with the plain utilities the script runs, so that the PATH holds nothing else.
     [[nodiscard]] static bool makeUtilities(const QString &folder) {
-        const QStringList names{u"sed"_s,  u"grep"_s,  u"head"_s,     u"tail"_s,
-                                u"ln"_s,   u"rm"_s,    u"mkdir"_s,    u"readlink"_s,
+        const QStringList names{u"sed"_s,     u"grep"_s,     u"head"_s,  u"tail"_s,
+                                u"ln"_s,      u"rm"_s,       u"mkdir"_s, u"readlink"_s,
                                 u"dirname"_s, u"basename"_s, u"cat"_s};
         QDir().mkpath(folder);
         for (const QString &name : names) {
@@ -96,10 +96,10 @@ class TestProvisionTools : public QObject {
         if (!process.waitForFinished(120000))
             process.kill();
         process.waitForFinished();
-        return Run{process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-                   QString::fromUtf8(process.readAllStandardOutput())
-                       .split(u'\n', Qt::SkipEmptyParts),
-                   QString::fromUtf8(process.readAllStandardError())};
+        return Run{
+            process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts),
+            QString::fromUtf8(process.readAllStandardError())};
     }
 
 private Q_SLOTS:
@@ -119,10 +119,8 @@ private Q_SLOTS:
         // The links expected in DIR/tools afterwards, with their targets; "" = none.
         QTest::addColumn<QStringList>("links");
 
-        const PathTools all{{u"yt-dlp"_s, ytDlp({})},
-                            {u"ffmpeg"_s, {}},
-                            {u"ffprobe"_s, {}},
-                            {u"deno"_s, deno}};
+        const PathTools all{
+            {u"yt-dlp"_s, ytDlp({})}, {u"ffmpeg"_s, {}}, {u"ffprobe"_s, {}}, {u"deno"_s, deno}};
         const QStringList allOk{u"yt-dlp: ok ({path}/yt-dlp, version 2025.12.08)"_s,
                                 u"ffmpeg: ok ({path}/ffmpeg)"_s, u"ffprobe: ok ({path}/ffprobe)"_s,
                                 u"deno: ok ({path}/deno)"_s};
