@@ -82,6 +82,8 @@ private Q_SLOTS:
         QTest::addRow("architecture") << u"Architecture"_s << QStringList{u"amd64"_s};
         QTest::addRow("section") << u"Section"_s << QStringList{u"video"_s};
         QTest::addRow("maintainer") << u"Maintainer"_s << QStringList{u"Morvane <"_s};
+        QTest::addRow("recommends")
+            << u"Recommends"_s << QStringList{u"fonts-noto-core,"_s, u"fonts-noto-cjk"_s};
         QTest::addRow("description")
             << u"Description"_s
             << QStringList{u"cut a section out of an online video and save it as a clip\n"_s};
