@@ -58,7 +58,6 @@ Column {
                 AppText {
                     text: row.name
                     textStyle: AppTheme.typography.labelLarge
-                    font.weight: Font.DemiBold
                 }
                 AppText {
                     width: parent.width - x
