@@ -145,6 +145,7 @@ private Q_SLOTS:
         m_fake->setScenario({{u"update"_s, QJsonObject{{u"exitCode"_s, 0}, {u"hang"_s, true}}}});
         QQuickItem *root = showSection();
         QVERIFY(root);
+        QTRY_COMPARE_WITH_TIMEOUT(toolRows(root).value(3), u"deno: 2.1.4"_s, 30000);
         QQuickItem *button = findByName(root, u"updateYtDlpButton"_s);
         QVERIFY(button);
         QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centreOf(button));

@@ -45,6 +45,7 @@ Column {
             required property string path
             required property bool available
             required property bool old
+            required property bool checking
 
             width: section.width
             spacing: 0
@@ -56,6 +57,7 @@ Column {
                 width: parent.width
 
                 AppText {
+                    width: 64
                     text: row.name
                     textStyle: AppTheme.typography.labelLarge
                 }
@@ -63,8 +65,10 @@ Column {
                     width: parent.width - x
                     text: row.stateText
                     elide: Text.ElideRight
-                    color: row.available && !row.old ? AppTheme.colors.onSurface
-                                                     : AppTheme.colors.error
+                    // Problems stand out; a reading under way does not.
+                    color: row.checking ? AppTheme.colors.onSurfaceVariant
+                         : row.available && !row.old ? AppTheme.colors.onSurface
+                         : AppTheme.colors.error
                 }
             }
             AppText {

@@ -27,6 +27,8 @@ QVariant ToolListModel::data(const QModelIndex &index, int role) const {
         return status.isAvailable();
     case OldRole:
         return status.isOld();
+    case CheckingRole:
+        return m_checking.at(index.row());
     default:
         return {};
     }
@@ -37,7 +39,8 @@ QHash<int, QByteArray> ToolListModel::roleNames() const {
             {StateTextRole, "stateText"},
             {PathRole, "path"},
             {AvailableRole, "available"},
-            {OldRole, "old"}};
+            {OldRole, "old"},
+            {CheckingRole, "checking"}};
 }
 
 void ToolListModel::setChecking(const QStringList &names, const QStringList &paths) {

@@ -22,6 +22,7 @@ public:
         PathRole,
         AvailableRole,
         OldRole, // yt-dlp more than 60 days old
+        CheckingRole, // its version is being read for the first time
     };
 
     explicit ToolListModel(QObject *parent = nullptr);
