@@ -117,6 +117,7 @@ void ClipController::dispose() {
     if (m_ytDlpUpdater)
         m_ytDlpUpdater->dispose();
     disconnect(this, &ClipController::changed, nullptr, nullptr);
+    Q_EMIT disposedChanged();
 }
 
 // Nobody awaits the loop, so nothing may escape it unseen.
