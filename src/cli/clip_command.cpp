@@ -35,6 +35,9 @@ ClipCommand::ClipCommand(ClipOptions options, bool liveProgress, QObject *parent
     };
     m_controller = new ClipController(std::move(services), this);
     connect(m_controller, &ClipController::changed, this, &ClipCommand::onControllerChanged);
+    // The controller's own hint about an old yt-dlp comes after the pipeline's warnings.
+    connect(m_controller, &ClipController::toolHintAdded, this,
+            [this](const QString &, const QString &hint) { m_warnings.append(hint); });
 }
 
 ClipCommand::~ClipCommand() = default;

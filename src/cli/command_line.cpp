@@ -49,6 +49,10 @@ Options:
       --subs CODES    embed subtitles: comma-separated track codes such as en,de
       --auto-subs     also offer automatic and auto-translated tracks
       --list-subs     print the video's subtitle tracks (label, code, kind) and exit
+      --tools         print each tool of the tools folder (name, version, path) and exit;
+                      exit status 1 when one is missing or not working
+      --update-yt-dlp update the tools folder's yt-dlp and exit; exit status 0 when it was
+                      updated or is already current
   -h, --help          show this help
       --version       show the version
 
@@ -63,6 +67,32 @@ QString usageHint() {
     return u"Usage: tessaro-clip [options] URL\nTry 'tessaro-clip --help' for more information.\n"_s;
 }
 
+namespace {
+
+// --tools and --update-yt-dlp stand alone: no URL, no clip options.
+std::optional<CommandLine> parseToolAction(const QCommandLineParser &parser,
+                                           const QCommandLineOption &tools,
+                                           const QCommandLineOption &updateYtDlp) {
+    if (!parser.isSet(tools) && !parser.isSet(updateYtDlp))
+        return std::nullopt;
+    CommandLine result;
+    if (parser.isSet(tools) && parser.isSet(updateYtDlp)) {
+        result.action = CommandLine::Action::usageError;
+        result.error = u"Give either --tools or --update-yt-dlp, not both."_s;
+    } else if (!parser.positionalArguments().isEmpty()) {
+        result.action = CommandLine::Action::usageError;
+        result.error = u"Unexpected argument '%1': --%2 takes no URL."_s.arg(
+            parser.positionalArguments().first(),
+            parser.isSet(tools) ? u"tools"_s : u"update-yt-dlp"_s);
+    } else {
+        result.action =
+            parser.isSet(tools) ? CommandLine::Action::tools : CommandLine::Action::updateYtDlp;
+    }
+    return result;
+}
+
+} // namespace
+
 CommandLine CommandLine::parse(const QStringList &arguments) {
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
@@ -76,6 +106,9 @@ CommandLine CommandLine::parse(const QStringList &arguments) {
     const QCommandLineOption help(QStringList{u"h"_s, u"help"_s});
     const QCommandLineOption version(u"version"_s);
     parser.addOptions({start, end, quality, output, subs, autoSubs, listSubs, help, version});
+    const QCommandLineOption tools(u"tools"_s);
+    const QCommandLineOption updateYtDlp(u"update-yt-dlp"_s);
+    parser.addOptions({tools, updateYtDlp});
 
     CommandLine result;
     const auto usageError = [&result](QString error) {
@@ -93,6 +126,8 @@ CommandLine CommandLine::parse(const QStringList &arguments) {
         result.action = Action::version;
         return result;
     }
+    if (const std::optional<CommandLine> toolAction = parseToolAction(parser, tools, updateYtDlp))
+        return *toolAction;
 
     const QStringList positional = parser.positionalArguments();
     if (positional.isEmpty())

@@ -31,7 +31,7 @@ struct ClipOptions {
 };
 
 struct CommandLine {
-    enum class Action { clip, help, version, usageError };
+    enum class Action { clip, help, version, usageError, tools, updateYtDlp };
 
     Action action = Action::clip;
     ClipOptions options;

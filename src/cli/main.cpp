@@ -3,6 +3,7 @@
 #include "clip_command.h"
 #include "command_line.h"
 #include "stop_signals.h"
+#include "tool_commands.h"
 
 #include "app_main.h"
 
@@ -46,6 +47,9 @@ int main(int argc, char *argv[]) {
         tessaro::writeText(stderr,
                            u"tessaro-clip: "_s + commandLine.error + u'\n' + tessaro::usageHint());
         return 2;
+    case tessaro::CommandLine::Action::tools:
+    case tessaro::CommandLine::Action::updateYtDlp:
+        return tessaro::runToolCommand(commandLine.action);
     case tessaro::CommandLine::Action::clip:
         break;
     }

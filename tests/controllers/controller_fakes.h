@@ -174,9 +174,12 @@ struct ControllerHarness {
     bool holdMaintenance = false;
     std::unique_ptr<ClipController> controller;
 
-    explicit ControllerHarness(std::chrono::milliseconds cacheInterval = std::chrono::hours(1)) {
+    // `tools`: where the real services that the controller keeps (tool versions, the yt-dlp
+    // update) find their tools; nowhere by default.
+    explicit ControllerHarness(std::chrono::milliseconds cacheInterval = std::chrono::hours(1),
+                               std::optional<BundledTools> tools = std::nullopt) {
         ClipController::Services services;
-        services.tools = BundledTools(u"/nonexistent/tools"_s);
+        services.tools = tools ? *tools : BundledTools(u"/nonexistent/tools"_s);
         services.makePipeline = [this](const BundledTools &) {
             auto made = std::make_unique<FakePipeline>();
             made->holdMaintenance = holdMaintenance;

@@ -7,4 +7,6 @@ list(APPEND APP_SOURCES
     controllers/clip_controller_subtitles.cpp
     controllers/clip_controller_cache.cpp
     controllers/clip_controller_output.cpp
+    controllers/clip_controller_tools.cpp
+    controllers/tool_use_gate.h controllers/tool_use_gate.cpp
 )
