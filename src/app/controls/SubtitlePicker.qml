@@ -231,16 +231,16 @@ Rectangle {
                 id: band
                 readonly property real rowTop: pickerState.highlightIndex * pickerState.rowHeight
                                                - (list.contentY - list.originY)
-                readonly property real top: Math.max(0, rowTop)
+                readonly property real bandTop: Math.max(0, rowTop)
 
-                y: top
+                y: bandTop
                 width: parent.width
-                height: Math.max(0, Math.min(list.height, rowTop + pickerState.rowHeight) - top)
+                height: Math.max(0, Math.min(list.height, rowTop + pickerState.rowHeight) - bandTop)
                 visible: list.count > 0
                 clip: true
 
                 Rectangle {
-                    y: -band.top
+                    y: -band.bandTop
                     width: frame.width
                     height: frame.height
                     radius: 8
