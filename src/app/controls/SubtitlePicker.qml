@@ -99,7 +99,6 @@ Rectangle {
             label: "Subtitle languages"
             placeholderText: "Search by language or code"
             text: pickerState.searchText
-            Accessible.name: label
             Accessible.searchEdit: true
 
             onTextEdited: pickerState.textEdited(text)
