@@ -3,6 +3,7 @@
 #include "controls/popup_placement.h"
 
 #include <QQuickItem>
+#include <QSet>
 
 using namespace Qt::StringLiterals;
 
@@ -163,9 +164,11 @@ SubtitleTrackList SubtitlePickerState::matches(const SubtitleTrackList &tracks,
                                                const SubtitleTrackList &selected,
                                                const QString &searchText) {
     const QString query = searchText.trimmed().toLower();
+    // Track equality builds ids; hashed once each, the chosen ones are looked up cheaply.
+    const QSet<SubtitleTrack> chosen(selected.cbegin(), selected.cend());
     SubtitleTrackList result;
     for (const SubtitleTrack &track : tracks) {
-        if (selected.contains(track))
+        if (chosen.contains(track))
             continue;
         if (track.label().toLower().contains(query) || track.code().toLower().contains(query))
             result.append(track);
