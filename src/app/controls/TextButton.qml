@@ -19,6 +19,9 @@ T.Button {
     bottomPadding: 10
     font: AppTheme.typography.labelLarge.font
     Accessible.description: toolTip
+    // Enter presses the focused button, as Space does.
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
 
     contentItem: Text {
         text: control.text
