@@ -8,11 +8,18 @@ namespace tessaro {
 
 std::optional<VideoQuality> qualityFromText(const QString &text) {
     const QString wanted = text.trimmed().toLower();
+    if (wanted.isEmpty())
+        return std::nullopt;
     for (const VideoQuality quality : allVideoQualities) {
+        // What the form shows is also what people type: "720p", "2160p (4K)", "Best available".
+        if (wanted == name(quality) || wanted == label(quality).toLower())
+            return quality;
         const std::optional<int> height = maxHeight(quality);
-        if (wanted == name(quality) || (height && wanted == QString::number(*height)))
+        if (height && (wanted == QString::number(*height) || wanted == u"%1p"_s.arg(*height)))
             return quality;
     }
+    if (wanted == u"4k"_s)
+        return VideoQuality::p2160;
     return std::nullopt;
 }
 
@@ -35,7 +42,8 @@ full path; progress, warnings and errors go to standard error.
 Options:
   -s, --start TIME    clip start (blank: the link's own timestamp, else 0)
   -e, --end TIME      clip end (required)
-  -q, --quality Q     best (default), 2160, 1440, 1080, 720, 480 or 360
+  -q, --quality Q     best (default), 2160, 1440, 1080, 720, 480 or 360; the form's
+                      spellings such as 720p, 4k or "Best available" too
   -o, --output DIR    output folder (default: the folder Tessaro! remembers, else
                       its default folder)
       --subs CODES    embed subtitles: comma-separated track codes such as en,de
@@ -151,10 +159,24 @@ CommandLine CommandLine::parse(const QStringList &arguments) {
     return result;
 }
 
-void writeText(FILE *stream, const QString &text) {
+bool writeText(FILE *stream, const QString &text) {
     const QByteArray bytes = text.toLocal8Bit();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
-    std::fflush(stream);
+    const size_t written = std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+    // Both: a short write, and a failure that only the flush reveals (a full disk).
+    const bool flushed = std::fflush(stream) == 0;
+    return written == size_t(bytes.size()) && flushed;
+}
+
+QString labelledLines(const QString &label, const QString &text) {
+    QStringList lines = text.split(u'\n');
+    while (lines.size() > 1 && lines.last().trimmed().isEmpty())
+        lines.removeLast();
+    QString result = label + lines.takeFirst() + u'\n';
+    // Further lines (a tool's own output) sit indented under the first, so that every line of
+    // standard error shows what it belongs to.
+    for (const QString &line : std::as_const(lines))
+        result += u"  "_s + line + u'\n';
+    return result;
 }
 
 } // namespace tessaro

@@ -10,12 +10,27 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+#include <csignal>
 #include <cstdio>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+void ignoreSignal(int) {}
+
+} // namespace
+
 int main(int argc, char *argv[]) {
+    // A reader of standard output that went away must not end the program before it can say
+    // where the clip was saved: the write then fails with EPIPE instead. A handler rather than
+    // SIG_IGN, so that the tools started later get the default behaviour back on exec.
+    struct sigaction onBrokenPipe {};
+    onBrokenPipe.sa_handler = ignoreSignal;
+    sigemptyset(&onBrokenPipe.sa_mask);
+    sigaction(SIGPIPE, &onBrokenPipe, nullptr);
+
     QCoreApplication app(argc, argv);
     tessaro::applyApplicationIdentity();
 

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -323,6 +324,18 @@ private Q_SLOTS:
         QCOMPARE(probe(result.out.trimmed()).first, (QStringList{u"h264"_s, u"aac"_s}));
     }
 
+    // What the check of the encoded clip finds is a warning line; the clip is saved all the same.
+    void warnsAboutAClipShorterThanAsked() {
+        m_fake->setScenario({{u"download"_s, download(2.6)}});
+        const Run result = run({u"-e"_s, u"3"_s, u"-o"_s, home(u"out"_s), watchUrl});
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(clipsIn(home(u"out"_s)).size(), 1);
+        const QRegularExpression warning(
+            u"^warning: The clip is 2\\.[5-7] s long instead of the 3 s asked for\\.$"_s,
+            QRegularExpression::MultilineOption);
+        QVERIFY2(warning.match(result.err).hasMatch(), qPrintable(result.err));
+    }
+
     void listsSubtitleTracks_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("listing");
@@ -340,6 +353,47 @@ private Q_SLOTS:
         QTEST(result.out, "listing");
         QCOMPARE(result.err, QString());
         QCOMPARE(m_fake->callKinds(), QStringList{u"metadata"_s});
+    }
+
+    // The clip is whole, but whoever reads standard output never learns of it.
+    void unwritableStandardOutputFailsAndSaysWhereTheClipIs_data() {
+        QTest::addColumn<bool>("fullDisk");
+        QTest::addColumn<QString>("reason");
+        QTest::addRow("full disk") << true << u"No space left on device"_s;
+        QTest::addRow("closed pipe") << false << u"Broken pipe"_s;
+    }
+    void unwritableStandardOutputFailsAndSaysWhereTheClipIs() {
+        QFETCH(bool, fullDisk);
+        QFETCH(QString, reason);
+        m_fake->setScenario({{u"download"_s, download()}});
+        const QString out = home(u"out"_s);
+        const QStringList arguments{u"-e"_s, u"2"_s, u"-o"_s, out, watchUrl};
+        QProcess process;
+        if (fullDisk) {
+            process.setStandardOutputFile(u"/dev/full"_s);
+            start(process, arguments);
+        } else {
+            // The reader is gone long before the clip is saved; the shell reports the
+            // program's own exit status.
+            process.setProcessEnvironment(environment());
+            process.setWorkingDirectory(home());
+            process.start(
+                u"bash"_s,
+                QStringList{u"-c"_s, u"set -o pipefail; \"$0\" \"$@\" | true"_s, m_program} +
+                    arguments);
+            QVERIFY2(process.waitForStarted(), qPrintable(process.errorString()));
+        }
+        QVERIFY(process.waitForFinished(120000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        const QString err = QString::fromLocal8Bit(process.readAllStandardError());
+        QVERIFY2(process.exitCode() == 1, qPrintable(err));
+        const QString clip = out + u'/' + videoId + u"_0-2.mkv"_s;
+        QCOMPARE(clipsIn(out), QStringList{QFileInfo(clip).fileName()});
+        QVERIFY2(err.endsWith(u"Completed 100%\nerror: The clip was saved as "_s + clip +
+                              u", but its path could not be written to standard output: "_s +
+                              reason + u'\n'),
+                 qPrintable(err));
+        QCOMPARE(leftoverWorkFolders(), QStringList());
     }
 
     void reportsAFailedDownload() {

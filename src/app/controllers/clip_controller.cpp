@@ -23,6 +23,8 @@ ClipController::ClipController(QObject *parent) : ClipController(Services{}, par
 ClipController::ClipController(Services services, QObject *parent)
     : QObject(parent), m_services(std::move(services)), m_jobQueue(new ClipJobListModel(this)),
       m_tools(m_services.tools ? *m_services.tools : BundledTools()) {
+    m_subtitleTrackModel = new SubtitleTrackListModel(this);
+    m_selectedSubtitleTrackModel = new SubtitleTrackListModel(this);
     m_preferences = m_services.preferences ? std::move(m_services.preferences)
                                            : std::make_unique<OutputFolderPreferences>();
 }
@@ -32,8 +34,11 @@ ClipController::~ClipController() {
 }
 
 void ClipController::notify() {
-    if (!m_disposed)
-        Q_EMIT changed();
+    if (m_disposed)
+        return;
+    // The models first, so that whoever reacts to the notification finds them current.
+    updateSubtitleModels();
+    Q_EMIT changed();
 }
 
 std::shared_ptr<ClipPipeline> ClipController::pipeline() {

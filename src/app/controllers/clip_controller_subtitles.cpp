@@ -66,6 +66,11 @@ SubtitleTrackList ClipController::selectedSubtitleTracks() const {
     return visible;
 }
 
+void ClipController::updateSubtitleModels() {
+    m_subtitleTrackModel->setTracks(subtitleTracks());
+    m_selectedSubtitleTrackModel->setTracks(selectedSubtitleTracks());
+}
+
 QVariantList ClipController::subtitleTrackItems() const {
     return trackItems(subtitleTracks());
 }

@@ -8,6 +8,7 @@ list(APPEND APP_SOURCES
     services/webvtt_cues.h services/webvtt_cues.cpp
     services/clip_subtitles.h services/clip_subtitles.cpp
     services/clip_encoder.h services/clip_encoder.cpp
+    services/clip_check.h services/clip_check.cpp
     services/clip_pipeline.h services/clip_pipeline.cpp)
 list(APPEND APP_SOURCES services/tool_process.h services/tool_process.cpp)
 list(APPEND APP_SOURCES services/bundled_tools.h services/bundled_tools.cpp)
