@@ -18,7 +18,17 @@ list(APPEND APP_QML_FILES
     controls/AppNotice.qml
     controls/ControlGallery.qml
     controls/WorkspacePanel.qml
+    controls/AppTextButton.qml
+    controls/AppIconButton.qml
+    controls/CopyGlyph.qml
+    controls/JobMessage.qml
+    controls/JobCard.qml
+    controls/EmptyQueue.qml
+    controls/ClipQueue.qml
 )
 list(APPEND APP_SOURCES
     controls/portal_path_presentation.h controls/portal_path_presentation.cpp
+    controls/clip_queue.h controls/clip_queue.cpp
+    controls/clipboard_service.h controls/clipboard_service.cpp
+    controls/path_copier.h controls/path_copier.cpp
 )

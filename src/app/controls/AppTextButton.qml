@@ -1,0 +1,54 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Templates as T
+import Tessaro
+
+// A low-emphasis action: the label alone in the primary colour, with a tint on hover and press.
+T.Button {
+    id: control
+
+    property string toolTip
+
+    implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
+                            implicitContentWidth + leftPadding + rightPadding)
+    implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
+                             implicitContentHeight + topPadding + bottomPadding)
+    leftPadding: 12
+    rightPadding: 12
+    topPadding: 6
+    bottomPadding: 6
+    font: AppTheme.typography.labelLarge.font
+
+    Accessible.description: toolTip
+
+    contentItem: Text {
+        text: control.text
+        font: control.font
+        color: control.enabled ? AppTheme.colors.primary
+                               : AppTheme.withOpacity(AppTheme.colors.onSurface, 0.38)
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        elide: Text.ElideRight
+    }
+
+    background: Item {
+        implicitWidth: 48
+        implicitHeight: 32
+
+        Rectangle {
+            anchors.fill: parent
+            radius: AppTheme.buttonRadius
+            color: AppTheme.colors.primary
+            opacity: !control.enabled ? 0 : control.down ? 0.12 : control.hovered ? 0.08 : 0
+        }
+
+        FocusRing {
+            visible: control.visualFocus
+        }
+    }
+
+    AppToolTip {
+        text: control.toolTip
+        visible: control.hovered && text.length > 0
+    }
+}
