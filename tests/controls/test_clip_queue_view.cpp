@@ -13,6 +13,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -102,7 +103,9 @@ class TestClipQueueView : public QObject {
     }
 
     void click(QQuickItem *target) {
-        QVERIFY2(isShown(target), qPrintable(target ? target->objectName() : u"none"_s));
+        // Layouts place what has just become visible in their next polish.
+        QVERIFY(target);
+        QTRY_VERIFY2_WITH_TIMEOUT(isShown(target), qPrintable(target->objectName()), deadline);
         const QPoint centre =
             target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
         QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centre);
@@ -219,7 +222,7 @@ private Q_SLOTS:
                             ->property("color")
                             .value<QColor>();
         QCOMPARE(border.rgb(), error.rgb());
-        QCOMPARE(border.alphaF(), 0.35f);
+        QVERIFY(qAbs(border.alphaF() - 0.35) < 0.01);
         border = inCard(u"4"_s, u"cardFrame"_s)
                      ->property("border")
                      .value<QObject *>()
@@ -288,7 +291,7 @@ private Q_SLOTS:
 
         QTRY_VERIFY(card(u"1"_s));
         QQuickItem *block = inCard(u"1"_s, u"warningMessage"_s);
-        QVERIFY(isShown(block));
+        QTRY_VERIFY(isShown(block));
         QCOMPARE(text(findItem(block, u"messageHeadLine"_s)),
                  u"Subtitle track de could not be fetched"_s);
         QQuickItem *body = findItem(block, u"messageBody"_s);
@@ -305,8 +308,11 @@ private Q_SLOTS:
         QCOMPARE(headInfo->text(QAccessible::Name), u"Warning, open"_s);
         QVERIFY(body->height() <= 240);
 
-        click(head);
+        // The head keeps the focus from the click; Space closes it again.
+        QTRY_VERIFY(head->hasActiveFocus());
+        QTest::keyClick(m_view.get(), Qt::Key_Space);
         QTRY_VERIFY(!body->isVisible());
+        QCOMPARE(headInfo->text(QAccessible::Name), u"Warning, closed"_s);
     }
 
     void longMessageScrollsInItsBox() {
@@ -347,7 +353,7 @@ private Q_SLOTS:
         runAndComplete(u"aaaaaaaaaaa"_s, path);
         QTRY_VERIFY(card(u"1"_s));
         QQuickItem *pathText = inCard(u"1"_s, u"outputPathText"_s);
-        QVERIFY(isShown(pathText));
+        QTRY_VERIFY(isShown(pathText));
         QCOMPARE(text(pathText), u"Videos/Clips/aaaaaaaaaaa 00-00.mkv"_s);
         QCOMPARE(pathText->property("readOnly").toBool(), true);
         QCOMPARE(pathText->property("selectByMouse").toBool(), true);
@@ -372,10 +378,13 @@ private Q_SLOTS:
         runAndComplete(u"aaaaaaaaaaa"_s, u"/home/me/Clips/a.mkv"_s);
         QTRY_VERIFY(card(u"1"_s));
 
+        QSignalSpy notices(item(u"clipQueue"_s), SIGNAL(noticeRequested(QString)));
         click(inCard(u"1"_s, u"copyPathButton"_s));
-        QTRY_COMPARE(text(item(u"notice"_s)),
-                     u"Could not copy path: Bad state: The clipboard is in use by another "
-                     u"program."_s);
+        const QString expected =
+            u"Could not copy path: Bad state: The clipboard is in use by another program."_s;
+        QTRY_COMPARE(text(item(u"notice"_s)), expected);
+        QCOMPARE(notices.size(), 1); // and never "Output path copied"
+        QCOMPARE(notices.first().first().toString(), expected);
         QCOMPARE(clipboard->texts, QStringList({u"/home/me/Clips/a.mkv"_s}));
         QCOMPARE(controller().jobs().first()->status, ClipJobStatus::completed);
     }

@@ -19,6 +19,7 @@ T.Button {
     bottomPadding: 6
     font: AppTheme.typography.labelLarge.font
 
+    Accessible.name: text
     Accessible.description: toolTip
 
     contentItem: Text {

@@ -86,42 +86,36 @@ Column {
         }
     }
 
-    // Built only while open: a closed block costs no text layout of the whole message.
-    Loader {
+    // Holds the text only while open: a closed block costs no layout of the whole message.
+    Flickable {
+        id: box
         objectName: "messageBody"
         width: block.width
-        active: block.open
-        visible: active
+        // Grows with the text up to 240, then scrolls.
+        height: Math.min(body.implicitHeight, 240)
+        visible: block.open
+        contentHeight: body.implicitHeight
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        flickableDirection: Flickable.VerticalFlick
 
-        sourceComponent: Flickable {
-            id: box
-            // Grows with the text up to 240, then scrolls.
-            implicitHeight: Math.min(body.implicitHeight, 240)
-            contentHeight: body.implicitHeight
-            clip: true
-            boundsBehavior: Flickable.StopAtBounds
-            flickableDirection: Flickable.VerticalFlick
-
-            TextEdit {
-                id: body
-                objectName: "messageText"
-                x: 6
-                width: box.width - 12
-                text: block.message
-                readOnly: true
-                selectByMouse: true
-                persistentSelection: true
-                wrapMode: TextEdit.Wrap
-                textFormat: TextEdit.PlainText
-                font: AppTheme.typography.bodySmall.font
-                color: block.color
-                selectionColor: AppTheme.selectionColor
-                selectedTextColor: AppTheme.colors.onSurface
-                activeFocusOnPress: true
-                Accessible.role: Accessible.StaticText
-                Accessible.name: block.title
-                Accessible.description: text
-            }
+        TextEdit {
+            id: body
+            objectName: "messageText"
+            x: 6
+            width: box.width - 12
+            text: block.open ? block.message : ""
+            readOnly: true
+            selectByMouse: true
+            wrapMode: TextEdit.Wrap
+            textFormat: TextEdit.PlainText
+            font: AppTheme.typography.bodySmall.font
+            color: block.color
+            selectionColor: AppTheme.selectionColor
+            selectedTextColor: AppTheme.colors.onSurface
+            Accessible.role: Accessible.StaticText
+            Accessible.name: block.title
+            Accessible.description: text
         }
     }
 }
