@@ -345,6 +345,17 @@ private Q_SLOTS:
         QTRY_VERIFY(!card(u"2"_s));
         QVERIFY(findItem(inCard(u"1"_s, u"errorMessage"_s), u"messageBody"_s)->isVisible());
         QCOMPARE(inCard(u"1"_s, u"errorMessage"_s), block); // the same card all along
+
+        // Scrolled far out of view the card is destroyed; built again, its block is still open.
+        for (int i = 0; i < 30; ++i)
+            controller().add(makeRequest(u"q%1"_s.arg(i, 10, 10, QChar(u'0'))));
+        const QPointer<QQuickItem> first = card(u"1"_s);
+        QQuickItem *list = item(u"jobList"_s);
+        QVERIFY(QMetaObject::invokeMethod(list, "positionViewAtEnd"));
+        QTRY_VERIFY(!first);
+        QVERIFY(QMetaObject::invokeMethod(list, "positionViewAtBeginning"));
+        QTRY_VERIFY(card(u"1"_s));
+        QTRY_VERIFY(isShown(findItem(inCard(u"1"_s, u"errorMessage"_s), u"messageBody"_s)));
     }
 
     void completedJobUnderAPortalFolder() {

@@ -62,6 +62,8 @@ WorkspacePanel {
         cacheBuffer: 400
         activeFocusOnTab: false
         keyNavigationEnabled: false
+        // No current item: ListView would otherwise keep the first card alive all the time.
+        currentIndex: -1
 
         delegate: JobCard {
             id: card
