@@ -9,6 +9,7 @@
 
 #include <QAccessible>
 #include <QClipboard>
+#include <QDir>
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -419,6 +420,39 @@ private Q_SLOTS:
         QTRY_VERIFY(clipboard->answered);
         QVERIFY(!item(u"notice"_s)->property("shown").toBool());
         QCOMPARE(text(item(u"notice"_s)), QString());
+    }
+
+    // Every kind of card in one picture under build/renders, for a look by eye; the card's own
+    // surface is checked beside its top left corner.
+    void rendersForALook() {
+        QVERIFY(showQueue());
+        runAndFail(u"aaaaaaaaaaa"_s,
+                   u"Download failed: ERROR: [youtube] aaaaaaaaaaa: Video unavailable\nmore"_s,
+                   u"  Subtitle track de could not be fetched\nHTTP 404"_s);
+        runAndComplete(u"bbbbbbbbbbb"_s,
+                       u"/run/user/1000/doc/3f2a91/Videos/Clips/bbbbbbbbbbb.mkv"_s);
+        controller().add(makeRequest(u"ccccccccccc"_s, 75, 3725));
+        startNextJob();
+        pipeline().runs.last().onProgress(true, 0.42);
+        controller().add(makeRequest(u"ddddddddddd"_s));
+        click(findItem(inCard(u"1"_s, u"warningMessage"_s), u"messageHead"_s));
+        QTRY_VERIFY(card(u"4"_s));
+        QTRY_VERIFY(isShown(findItem(inCard(u"1"_s, u"warningMessage"_s), u"messageBody"_s)));
+
+        QSignalSpy swapped(m_view.get(), &QQuickWindow::frameSwapped);
+        m_view->update();
+        QVERIFY(swapped.wait(deadline));
+        const QImage frame = m_view->grabWindow();
+        QVERIFY(!frame.isNull());
+        const QString folder =
+            qEnvironmentVariable("TESSARO_BINARY_DIR", QDir::tempPath()) + u"/renders"_s;
+        QDir().mkpath(folder);
+        QVERIFY(frame.save(folder + u"/clip-queue-light.png"_s));
+        QQuickItem *frameItem = inCard(u"4"_s, u"cardFrame"_s);
+        const QPoint inside =
+            (frameItem->mapToScene({6, frameItem->height() / 2}) * frame.devicePixelRatio())
+                .toPoint();
+        QCOMPARE(QColor(frame.pixel(inside)), AppTheme::light().colors.surfaceContainerLow);
     }
 
     void accessibleNamesAndTabOrder() {
