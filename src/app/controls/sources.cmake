@@ -18,6 +18,9 @@ list(APPEND APP_QML_FILES
     controls/AppNotice.qml
     controls/ControlGallery.qml
     controls/WorkspacePanel.qml
+    controls/FolderGlyph.qml
+    controls/BusySpinner.qml
+    controls/OutputFolderField.qml
     controls/AppTextButton.qml
     controls/AppIconButton.qml
     controls/CopyGlyph.qml
@@ -28,6 +31,7 @@ list(APPEND APP_QML_FILES
 )
 list(APPEND APP_SOURCES
     controls/portal_path_presentation.h controls/portal_path_presentation.cpp
+    controls/accessible_controls.h controls/accessible_controls.cpp
     controls/clip_queue.h controls/clip_queue.cpp
     controls/clipboard_service.h controls/clipboard_service.cpp
     controls/path_copier.h controls/path_copier.cpp
