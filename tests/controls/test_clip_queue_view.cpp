@@ -172,19 +172,19 @@ private Q_SLOTS:
         QVERIFY(showQueue());
         runAndFail(u"aaaaaaaaaaa"_s, u"End time exceeds the video duration (01:00)."_s);
         controller().add(makeRequest(u"bbbbbbbbbbb"_s)); // waits behind the held prune
-        QTRY_COMPARE(text(item(u"queueHeading"_s)), u"Clip queue (2)"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(text(item(u"queueHeading"_s)), u"Clip queue (2)"_s, deadline);
         QVERIFY(!isShown(item(u"emptyQueue"_s)));
-        QTRY_VERIFY(isShown(card(u"2"_s)));
+        QTRY_VERIFY_WITH_TIMEOUT(isShown(card(u"2"_s)), deadline);
         QCOMPARE(text(inCard(u"2"_s, u"statusLabel"_s)), u"Queued"_s);
 
         QQuickItem *clear = item(u"clearFinishedButton"_s);
         QVERIFY(isShown(clear));
         click(clear);
-        QTRY_COMPARE(controller().jobCount(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(controller().jobCount(), 1, deadline);
         QCOMPARE(controller().jobs().first()->id, u"2"_s);
-        QTRY_COMPARE(text(item(u"queueHeading"_s)), u"Clip queue (1)"_s);
-        QTRY_VERIFY(!item(u"clearFinishedButton"_s)->isVisible());
-        QTRY_VERIFY(!card(u"1"_s));
+        QTRY_COMPARE_WITH_TIMEOUT(text(item(u"queueHeading"_s)), u"Clip queue (1)"_s, deadline);
+        QTRY_VERIFY_WITH_TIMEOUT(!item(u"clearFinishedButton"_s)->isVisible(), deadline);
+        QTRY_VERIFY_WITH_TIMEOUT(!card(u"1"_s), deadline);
     }
 
     void actionsByStatus() {
@@ -207,8 +207,8 @@ private Q_SLOTS:
             {u"4"_s, u"Queued"_s, true, false, false, false},
         };
         for (const Expected &row : table) {
-            QTRY_VERIFY(card(row.id));
-            QTRY_COMPARE(text(inCard(row.id, u"statusLabel"_s)), row.status);
+            QTRY_VERIFY_WITH_TIMEOUT(card(row.id), deadline);
+            QTRY_COMPARE_WITH_TIMEOUT(text(inCard(row.id, u"statusLabel"_s)), row.status, deadline);
             QCOMPARE(inCard(row.id, u"removeButton"_s)->isVisible(), row.remove);
             QCOMPARE(inCard(row.id, u"retryButton"_s)->isVisible(), row.retry);
             QCOMPARE(inCard(row.id, u"progressBar"_s)->isVisible(), row.progress);
@@ -235,14 +235,15 @@ private Q_SLOTS:
 
         // The failed job's "Retry" hands its id to the screen, which requeues it.
         click(inCard(u"1"_s, u"retryButton"_s));
-        QTRY_COMPARE(controller().jobs().first()->status, ClipJobStatus::queued);
-        QTRY_COMPARE(text(inCard(u"1"_s, u"statusLabel"_s)), u"Queued"_s);
-        QTRY_VERIFY(!inCard(u"1"_s, u"errorMessage"_s)->isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(controller().jobs().first()->status, ClipJobStatus::queued,
+                                  deadline);
+        QTRY_COMPARE_WITH_TIMEOUT(text(inCard(u"1"_s, u"statusLabel"_s)), u"Queued"_s, deadline);
+        QTRY_VERIFY_WITH_TIMEOUT(!inCard(u"1"_s, u"errorMessage"_s)->isVisible(), deadline);
 
         // Removing the queued job 4.
         click(inCard(u"4"_s, u"removeButton"_s));
-        QTRY_COMPARE(controller().jobCount(), 3);
-        QTRY_VERIFY(!card(u"4"_s));
+        QTRY_COMPARE_WITH_TIMEOUT(controller().jobCount(), 3, deadline);
+        QTRY_VERIFY_WITH_TIMEOUT(!card(u"4"_s), deadline);
     }
 
     void downloadingShowsItsProgress() {
@@ -253,7 +254,8 @@ private Q_SLOTS:
         startNextJob();
         pipeline().runs[0].onProgress(false, 0.4996);
 
-        QTRY_COMPARE(text(inCard(u"1"_s, u"statusLabel"_s)), u"Downloading · 50%"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(text(inCard(u"1"_s, u"statusLabel"_s)), u"Downloading · 50%"_s,
+                                  deadline);
         QQuickItem *status = inCard(u"1"_s, u"statusLabel"_s);
         QCOMPARE(status->property("color").value<QColor>(), AppTheme::light().colors.primary);
         QVERIFY(!inCard(u"1"_s, u"removeButton"_s)->isVisible());
@@ -267,7 +269,7 @@ private Q_SLOTS:
         QCOMPARE(text(inCard(u"1"_s, u"qualityLabel"_s)), u"1080p"_s);
 
         pipeline().runs[0].onProgress(false, std::nullopt);
-        QTRY_COMPARE(text(status), u"Downloading"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(text(status), u"Downloading"_s, deadline);
         QCOMPARE(bar->property("indeterminate").toBool(), true);
         QVERIFY(isShown(bar));
 
@@ -290,9 +292,9 @@ private Q_SLOTS:
             u"   Subtitle track de could not be fetched\n  details: HTTP 404\nmore"_s;
         runAndFail(u"aaaaaaaaaaa"_s, u"Encoding failed: exit 1"_s, warning);
 
-        QTRY_VERIFY(card(u"1"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(card(u"1"_s), deadline);
         QQuickItem *block = inCard(u"1"_s, u"warningMessage"_s);
-        QTRY_VERIFY(isShown(block));
+        QTRY_VERIFY_WITH_TIMEOUT(isShown(block), deadline);
         QCOMPARE(text(findItem(block, u"messageHeadLine"_s)),
                  u"Subtitle track de could not be fetched"_s);
         QQuickItem *body = findItem(block, u"messageBody"_s);
@@ -304,15 +306,15 @@ private Q_SLOTS:
         QCOMPARE(headInfo->text(QAccessible::Name), u"Warning, closed"_s);
 
         click(head);
-        QTRY_VERIFY(body->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(body->isVisible(), deadline);
         QCOMPARE(text(findItem(block, u"messageText"_s)), warning); // whole and untrimmed
         QCOMPARE(headInfo->text(QAccessible::Name), u"Warning, open"_s);
         QVERIFY(body->height() <= 240);
 
         // The head keeps the focus from the click; Space closes it again.
-        QTRY_VERIFY(head->hasActiveFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(head->hasActiveFocus(), deadline);
         QTest::keyClick(m_view.get(), Qt::Key_Space);
-        QTRY_VERIFY(!body->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!body->isVisible(), deadline);
         QCOMPARE(headInfo->text(QAccessible::Name), u"Warning, closed"_s);
     }
 
@@ -322,11 +324,11 @@ private Q_SLOTS:
         for (int i = 0; i < 60; ++i)
             lines << u"line %1 of the tool's output"_s.arg(i);
         runAndFail(u"aaaaaaaaaaa"_s, lines.join(u'\n'));
-        QTRY_VERIFY(card(u"1"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(card(u"1"_s), deadline);
         QQuickItem *block = inCard(u"1"_s, u"errorMessage"_s);
         click(findItem(block, u"messageHead"_s));
         QQuickItem *body = findItem(block, u"messageBody"_s);
-        QTRY_VERIFY(body->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(body->isVisible(), deadline);
         QCOMPARE(body->height(), 240.0);
         QVERIFY(findItem(block, u"messageText"_s)->height() > 240);
     }
@@ -334,16 +336,16 @@ private Q_SLOTS:
     void openBlockSurvivesOtherJobs() {
         QVERIFY(showQueue());
         runAndFail(u"aaaaaaaaaaa"_s, u"Download failed: ERROR: unavailable\nmore"_s);
-        QTRY_VERIFY(card(u"1"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(card(u"1"_s), deadline);
         QQuickItem *block = inCard(u"1"_s, u"errorMessage"_s);
         click(findItem(block, u"messageHead"_s));
-        QTRY_VERIFY(findItem(block, u"messageBody"_s)->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(findItem(block, u"messageBody"_s)->isVisible(), deadline);
 
         controller().add(makeRequest(u"bbbbbbbbbbb"_s));
-        QTRY_VERIFY(card(u"2"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(card(u"2"_s), deadline);
         QVERIFY(findItem(inCard(u"1"_s, u"errorMessage"_s), u"messageBody"_s)->isVisible());
         click(inCard(u"2"_s, u"removeButton"_s));
-        QTRY_VERIFY(!card(u"2"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(!card(u"2"_s), deadline);
         QVERIFY(findItem(inCard(u"1"_s, u"errorMessage"_s), u"messageBody"_s)->isVisible());
         QCOMPARE(inCard(u"1"_s, u"errorMessage"_s), block); // the same card all along
 
@@ -353,19 +355,20 @@ private Q_SLOTS:
         const QPointer<QQuickItem> first = card(u"1"_s);
         QQuickItem *list = item(u"jobList"_s);
         QVERIFY(QMetaObject::invokeMethod(list, "positionViewAtEnd"));
-        QTRY_VERIFY(!first);
+        QTRY_VERIFY_WITH_TIMEOUT(!first, deadline);
         QVERIFY(QMetaObject::invokeMethod(list, "positionViewAtBeginning"));
-        QTRY_VERIFY(card(u"1"_s));
-        QTRY_VERIFY(isShown(findItem(inCard(u"1"_s, u"errorMessage"_s), u"messageBody"_s)));
+        QTRY_VERIFY_WITH_TIMEOUT(card(u"1"_s), deadline);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            isShown(findItem(inCard(u"1"_s, u"errorMessage"_s), u"messageBody"_s)), deadline);
     }
 
     void completedJobUnderAPortalFolder() {
         QVERIFY(showQueue());
         const QString path = u"/run/user/1000/doc/3f2a91/Videos/Clips/aaaaaaaaaaa 00-00.mkv"_s;
         runAndComplete(u"aaaaaaaaaaa"_s, path);
-        QTRY_VERIFY(card(u"1"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(card(u"1"_s), deadline);
         QQuickItem *pathText = inCard(u"1"_s, u"outputPathText"_s);
-        QTRY_VERIFY(isShown(pathText));
+        QTRY_VERIFY_WITH_TIMEOUT(isShown(pathText), deadline);
         QCOMPARE(text(pathText), u"Videos/Clips/aaaaaaaaaaa 00-00.mkv"_s);
         QCOMPARE(pathText->property("readOnly").toBool(), true);
         QCOMPARE(pathText->property("selectByMouse").toBool(), true);
@@ -375,9 +378,9 @@ private Q_SLOTS:
 
         QGuiApplication::clipboard()->setText(u"something else"_s);
         click(inCard(u"1"_s, u"copyPathButton"_s));
-        QTRY_COMPARE(QGuiApplication::clipboard()->text(), path);
+        QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::clipboard()->text(), path, deadline);
         QQuickItem *notice = item(u"notice"_s);
-        QTRY_COMPARE(text(notice), u"Output path copied"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(text(notice), u"Output path copied"_s, deadline);
         QVERIFY(notice->property("shown").toBool());
         QCOMPARE(notice->property("timeout").toInt(), 4000);
     }
@@ -388,13 +391,13 @@ private Q_SLOTS:
         ClipboardService::setInstance(clipboard);
         QVERIFY(showQueue());
         runAndComplete(u"aaaaaaaaaaa"_s, u"/home/me/Clips/a.mkv"_s);
-        QTRY_VERIFY(card(u"1"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(card(u"1"_s), deadline);
 
         QSignalSpy notices(item(u"clipQueue"_s), SIGNAL(noticeRequested(QString)));
         click(inCard(u"1"_s, u"copyPathButton"_s));
         const QString expected =
             u"Could not copy path: Bad state: The clipboard is in use by another program."_s;
-        QTRY_COMPARE(text(item(u"notice"_s)), expected);
+        QTRY_COMPARE_WITH_TIMEOUT(text(item(u"notice"_s)), expected, deadline);
         QCOMPARE(notices.size(), 1); // and never "Output path copied"
         QCOMPARE(notices.first().first().toString(), expected);
         QCOMPARE(clipboard->texts, QStringList({u"/home/me/Clips/a.mkv"_s}));
@@ -407,17 +410,17 @@ private Q_SLOTS:
         ClipboardService::setInstance(clipboard);
         QVERIFY(showQueue());
         runAndComplete(u"aaaaaaaaaaa"_s, u"/home/me/Clips/a.mkv"_s);
-        QTRY_VERIFY(card(u"1"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(card(u"1"_s), deadline);
         click(inCard(u"1"_s, u"copyPathButton"_s));
-        QTRY_COMPARE(clipboard->texts.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(clipboard->texts.size(), 1, deadline);
 
         const QPointer<QObject> copier = card(u"1"_s)->findChild<PathCopier *>();
         QVERIFY(copier);
         click(inCard(u"1"_s, u"removeButton"_s));
-        QTRY_VERIFY(!card(u"1"_s));
-        QTRY_VERIFY(!copier); // the card and its copy action are gone
+        QTRY_VERIFY_WITH_TIMEOUT(!card(u"1"_s), deadline);
+        QTRY_VERIFY_WITH_TIMEOUT(!copier, deadline); // the card and its copy action are gone
         clipboard->release.resolve(true);
-        QTRY_VERIFY(clipboard->answered);
+        QTRY_VERIFY_WITH_TIMEOUT(clipboard->answered, deadline);
         QVERIFY(!item(u"notice"_s)->property("shown").toBool());
         QCOMPARE(text(item(u"notice"_s)), QString());
     }
@@ -435,9 +438,11 @@ private Q_SLOTS:
         startNextJob();
         pipeline().runs.last().onProgress(true, 0.42);
         controller().add(makeRequest(u"ddddddddddd"_s));
+        // The list builds the new cards in its next polish.
+        QTRY_VERIFY_WITH_TIMEOUT(card(u"1"_s) && card(u"4"_s), deadline);
         click(findItem(inCard(u"1"_s, u"warningMessage"_s), u"messageHead"_s));
-        QTRY_VERIFY(card(u"4"_s));
-        QTRY_VERIFY(isShown(findItem(inCard(u"1"_s, u"warningMessage"_s), u"messageBody"_s)));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            isShown(findItem(inCard(u"1"_s, u"warningMessage"_s), u"messageBody"_s)), deadline);
 
         QSignalSpy swapped(m_view.get(), &QQuickWindow::frameSwapped);
         m_view->update();
@@ -459,7 +464,7 @@ private Q_SLOTS:
         QVERIFY(showQueue());
         runAndFail(u"aaaaaaaaaaa"_s, u"Download failed: ERROR: unavailable"_s, u"careful"_s);
         runAndComplete(u"bbbbbbbbbbb"_s, u"/home/me/Clips/b.mkv"_s);
-        QTRY_VERIFY(card(u"2"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(card(u"2"_s), deadline);
 
         QAccessibleInterface *cardInfo = QAccessible::queryAccessibleInterface(card(u"1"_s));
         QVERIFY(cardInfo);
@@ -487,7 +492,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(m_view.get()));
         for (const auto &[button, name] : order) {
             QTest::keyClick(m_view.get(), Qt::Key_Tab);
-            QTRY_COMPARE(m_view->activeFocusItem(), button);
+            QTRY_COMPARE_WITH_TIMEOUT(m_view->activeFocusItem(), button, deadline);
             QAccessibleInterface *info = QAccessible::queryAccessibleInterface(button);
             QVERIFY(info);
             QCOMPARE(info->role(), QAccessible::Button);
@@ -495,7 +500,7 @@ private Q_SLOTS:
         }
         // Space presses the focused button: the copy button copies.
         QTest::keyClick(m_view.get(), Qt::Key_Space);
-        QTRY_COMPARE(text(item(u"notice"_s)), u"Output path copied"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(text(item(u"notice"_s)), u"Output path copied"_s, deadline);
     }
 };
 
