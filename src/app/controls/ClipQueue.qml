@@ -39,7 +39,7 @@ WorkspacePanel {
             Accessible.role: Accessible.Heading
             Accessible.name: text
         }
-        AppTextButton {
+        TextButton {
             id: clearButton
             objectName: "clearFinishedButton"
             visible: queue.controller.hasFinishedJobs

@@ -152,7 +152,7 @@ FocusScope {
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
             }
-            AppTextButton {
+            TextButton {
                 id: retryButton
                 objectName: "retryButton"
                 visible: card.canRetry

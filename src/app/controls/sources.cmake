@@ -21,7 +21,8 @@ list(APPEND APP_QML_FILES
     controls/FolderGlyph.qml
     controls/BusySpinner.qml
     controls/OutputFolderField.qml
-    controls/AppTextButton.qml
+    controls/TextButton.qml
+    controls/SubtitlePicker.qml
     controls/AppIconButton.qml
     controls/CopyGlyph.qml
     controls/JobMessage.qml
@@ -32,6 +33,9 @@ list(APPEND APP_QML_FILES
 list(APPEND APP_SOURCES
     controls/portal_path_presentation.h controls/portal_path_presentation.cpp
     controls/accessible_controls.h controls/accessible_controls.cpp
+    controls/popup_placement.h controls/popup_placement.cpp
+    controls/subtitle_picker.h controls/subtitle_picker.cpp
+    controls/outside_press_watcher.h controls/outside_press_watcher.cpp
     controls/clip_queue.h controls/clip_queue.cpp
     controls/clipboard_service.h controls/clipboard_service.cpp
     controls/path_copier.h controls/path_copier.cpp

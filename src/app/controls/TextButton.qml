@@ -3,7 +3,7 @@ import QtQuick
 import QtQuick.Templates as T
 import Tessaro
 
-// A low-emphasis action: the label alone in the primary colour, with a tint on hover and press.
+// A low-emphasis action: the label alone in the accent colour, a tint under the pointer.
 T.Button {
     id: control
 
@@ -15,12 +15,13 @@ T.Button {
                              implicitContentHeight + topPadding + bottomPadding)
     leftPadding: 12
     rightPadding: 12
-    topPadding: 6
-    bottomPadding: 6
+    topPadding: 10
+    bottomPadding: 10
     font: AppTheme.typography.labelLarge.font
-
-    Accessible.name: text
     Accessible.description: toolTip
+    // Enter presses the focused button, as Space does.
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
 
     contentItem: Text {
         text: control.text
@@ -34,7 +35,7 @@ T.Button {
 
     background: Item {
         implicitWidth: 48
-        implicitHeight: 32
+        implicitHeight: 40
 
         Rectangle {
             anchors.fill: parent
