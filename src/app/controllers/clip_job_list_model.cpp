@@ -1,5 +1,8 @@
 #include "controllers/clip_job_list_model.h"
 
+#include "controls/clip_queue.h"
+#include "controls/portal_path_presentation.h"
+
 using namespace Qt::StringLiterals;
 
 namespace tessaro {
@@ -75,6 +78,20 @@ QVariant ClipJobListModel::data(const QModelIndex &index, int role) const {
         return job.status == ClipJobStatus::failed;
     case CanRemoveRole:
         return !isRunning(job.status);
+    case StatusTextRole:
+        return jobStatusText(job.status, job.progress);
+    case ErrorHeadRole:
+        return messageHead(optionalText(job.error));
+    case WarningHeadRole:
+        return messageHead(optionalText(job.warning));
+    case OutputLabelRole:
+        return outputFolderLabel(optionalText(job.outputPath));
+    case CanCopyPathRole:
+        return job.status == ClipJobStatus::completed && job.outputPath.has_value();
+    case ErrorOpenRole:
+        return m_openErrors.contains(job.id);
+    case WarningOpenRole:
+        return m_openWarnings.contains(job.id);
     default:
         return {};
     }
@@ -105,7 +122,53 @@ QHash<int, QByteArray> ClipJobListModel::roleNames() const {
         {FinishedRole, "finished"},
         {CanRetryRole, "canRetry"},
         {CanRemoveRole, "canRemove"},
+        {StatusTextRole, "statusText"},
+        {ErrorHeadRole, "errorHead"},
+        {WarningHeadRole, "warningHead"},
+        {OutputLabelRole, "outputLabel"},
+        {CanCopyPathRole, "canCopyPath"},
+        {ErrorOpenRole, "errorOpen"},
+        {WarningOpenRole, "warningOpen"},
     };
+}
+
+Qt::ItemFlags ClipJobListModel::flags(const QModelIndex &index) const {
+    Qt::ItemFlags result = QAbstractListModel::flags(index);
+    if (index.isValid())
+        result |= Qt::ItemIsEditable;
+    return result;
+}
+
+bool ClipJobListModel::setData(const QModelIndex &index, const QVariant &value, int role) {
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return false;
+    const ClipJob &job = *m_jobs.at(index.row());
+    QSet<QString> *open = nullptr;
+    bool hasMessage = false;
+    if (role == ErrorOpenRole) {
+        open = &m_openErrors;
+        hasMessage = job.error.has_value();
+    } else if (role == WarningOpenRole) {
+        open = &m_openWarnings;
+        hasMessage = job.warning.has_value();
+    } else {
+        return false;
+    }
+    // A job without the message has no block to open.
+    const bool wanted = value.toBool() && hasMessage;
+    if (open->contains(job.id) == wanted)
+        return wanted == value.toBool();
+    if (wanted)
+        open->insert(job.id);
+    else
+        open->remove(job.id);
+    Q_EMIT dataChanged(index, index, {role});
+    return true;
+}
+
+void ClipJobListModel::forgetOpenBlocks(const QString &jobId) {
+    m_openErrors.remove(jobId);
+    m_openWarnings.remove(jobId);
 }
 
 qsizetype ClipJobListModel::indexOf(const ClipJob *job) const {
@@ -136,6 +199,7 @@ bool ClipJobListModel::remove(const ClipJob *job) {
     if (row < 0)
         return false;
     beginRemoveRows({}, int(row), int(row));
+    forgetOpenBlocks(job->id);
     m_jobs.removeAt(row);
     endRemoveRows();
     return true;
@@ -155,6 +219,8 @@ qsizetype ClipJobListModel::removeFinished() {
         while (first > 0 && isFinished(m_jobs.at(first - 1)->status))
             --first;
         beginRemoveRows({}, int(first), int(end - 1));
+        for (qsizetype row = first; row < end; ++row)
+            forgetOpenBlocks(m_jobs.at(row)->id);
         m_jobs.remove(first, end - first);
         endRemoveRows();
         removed += end - first;
@@ -167,6 +233,10 @@ void ClipJobListModel::refresh(const ClipJob *job) {
     const qsizetype row = indexOf(job);
     if (row < 0)
         return;
+    if (!job->error)
+        m_openErrors.remove(job->id);
+    if (!job->warning)
+        m_openWarnings.remove(job->id);
     const QModelIndex changed = index(int(row));
     Q_EMIT dataChanged(changed, changed);
 }

@@ -7,6 +7,9 @@ import Tessaro
 T.ProgressBar {
     id: control
 
+    // The height of the bar's track and of its filled part.
+    property real trackHeight: 4
+
     implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
                             implicitContentWidth + leftPadding + rightPadding)
     implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
@@ -14,7 +17,7 @@ T.ProgressBar {
 
     contentItem: Item {
         implicitWidth: 200
-        implicitHeight: 4
+        implicitHeight: control.trackHeight
         clip: control.indeterminate
 
         Rectangle {
@@ -36,9 +39,9 @@ T.ProgressBar {
 
     background: Rectangle {
         implicitWidth: 200
-        implicitHeight: 4
+        implicitHeight: control.trackHeight
         y: (control.height - height) / 2
-        height: 4
+        height: control.trackHeight
         radius: AppTheme.progressRadius
         color: AppTheme.colors.surfaceContainerHighest
     }

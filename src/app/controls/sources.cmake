@@ -23,6 +23,12 @@ list(APPEND APP_QML_FILES
     controls/OutputFolderField.qml
     controls/TextButton.qml
     controls/SubtitlePicker.qml
+    controls/AppIconButton.qml
+    controls/CopyGlyph.qml
+    controls/JobMessage.qml
+    controls/JobCard.qml
+    controls/EmptyQueue.qml
+    controls/ClipQueue.qml
 )
 list(APPEND APP_SOURCES
     controls/portal_path_presentation.h controls/portal_path_presentation.cpp
@@ -30,4 +36,7 @@ list(APPEND APP_SOURCES
     controls/popup_placement.h controls/popup_placement.cpp
     controls/subtitle_picker.h controls/subtitle_picker.cpp
     controls/outside_press_watcher.h controls/outside_press_watcher.cpp
+    controls/clip_queue.h controls/clip_queue.cpp
+    controls/clipboard_service.h controls/clipboard_service.cpp
+    controls/path_copier.h controls/path_copier.cpp
 )
