@@ -275,6 +275,26 @@ SOURCE = {"files": [{"fields": {"format_id": "137", "ext": "mp4"},
                      "media": {"video": True, "audio": True, "duration": 12}}]}
 
 
+def vtt_track(name):
+    return [{"ext": "vtt", "url": f"https://captions.example/{name}", "name": name}]
+
+
+METADATA = {"files": [{"name": "metadata.info.json", "text": json.dumps({
+    "id": VIDEO, "title": "A video",
+    "subtitles": {"de": vtt_track("German"), "fr": vtt_track("French")}})}]}
+GERMAN = {"files": [{"name": "captions-manual.de.vtt",
+                     "text": "WEBVTT\n\n00:00:03.500 --> 00:00:05.000\nHallo\n"}]}
+SCENARIO = {"download": SOURCE, "metadata": METADATA, "subtitles-manual": GERMAN}
+
+
+def subtitle_streams(path):
+    probe = subprocess.run(["ffprobe", "-v", "error", "-select_streams", "s", "-show_entries",
+                            "stream=codec_name:stream_tags=language", "-of", "json", path],
+                           capture_output=True, text=True, check=True)
+    return [(s["codec_name"], s.get("tags", {}).get("language"))
+            for s in json.loads(probe.stdout)["streams"]]
+
+
 def step_paste_timestamped_link(p):
     p.focus_field("YouTube URL")
     p.paste(f"https://youtu.be/{VIDEO}?t=3")
@@ -291,6 +311,32 @@ def step_type_end(p):
     wait_for("the duration preview", lambda: p.find("Duration 00:03", deadline=0))
 
 
+def step_type_output_folder(p):
+    p.clips = p.path("home", "My Clips")
+    os.makedirs(p.clips)
+    p.select_all_and_type("Output folder", p.clips)
+
+
+def step_choose_subtitle_language(p):
+    p.focus_field("Subtitle languages")
+    wait_for("the languages listed", lambda: p.find("French", deadline=0))
+    p.type("germ")
+    p.key("Return")
+    p.find("Remove German", "push button")
+    if "metadata" not in p.yt_dlp_kinds():
+        raise StepFailed(f"the languages were never asked of yt-dlp: {p.yt_dlp_kinds()}")
+
+
+def step_create_clip_with_subtitles(p):
+    p.click(p.find("Create clip", "push button"))
+    clip = os.path.join(p.clips, f"{VIDEO}_3-6.mkv")
+    wait_for(f"the clip {clip}", lambda: os.path.exists(clip), deadline=3 * DEADLINE)
+    wait_for("the job completed", lambda: p.find("Completed", deadline=0), deadline=DEADLINE)
+    streams = subtitle_streams(clip)
+    if len(streams) != 1 or streams[0][0] != "webvtt":
+        raise StepFailed(f"expected one WebVTT subtitle stream, found {streams}")
+
+
 def step_turn_subtitles_off(p):
     switch = p.find("Download subs", "check box")
     if p.checked(switch):
@@ -300,26 +346,23 @@ def step_turn_subtitles_off(p):
     wait_for("the auto-generated switch disabled", lambda: not p.enabled(auto))
 
 
-def step_type_output_folder(p):
-    p.clips = p.path("home", "My Clips")
-    os.makedirs(p.clips)
-    p.select_all_and_type("Output folder", p.clips)
-
-
-def step_create_clip(p):
+def step_create_clip_without_subtitles(p):
     p.click(p.find("Create clip", "push button"))
-    expected = os.path.join(p.clips, f"{VIDEO}_3-6.mkv")
-    wait_for(f"the clip {expected}", lambda: os.path.exists(expected), deadline=3 * DEADLINE)
-    if "download" not in p.yt_dlp_kinds():
-        raise StepFailed(f"no download was asked of yt-dlp: {p.yt_dlp_kinds()}")
+    clip = os.path.join(p.clips, f"{VIDEO}_3-6_1.mkv")
+    wait_for(f"the clip {clip} beside the first", lambda: os.path.exists(clip),
+             deadline=3 * DEADLINE)
+    if subtitle_streams(clip):
+        raise StepFailed("a clip made without subtitles has a subtitle stream")
 
 
 STEPS = [
     step_paste_timestamped_link,
     step_type_end,
-    step_turn_subtitles_off,
     step_type_output_folder,
-    step_create_clip,
+    step_choose_subtitle_language,
+    step_create_clip_with_subtitles,
+    step_turn_subtitles_off,
+    step_create_clip_without_subtitles,
 ]
 
 
@@ -327,7 +370,7 @@ def main():
     binary_dir, source_dir = sys.argv[1], sys.argv[2]
     program = Program(binary_dir, source_dir)
     try:
-        program.install({"download": SOURCE})
+        program.install(SCENARIO)
         program.start()
         for step in STEPS:
             print(f"-- {step.__name__}", flush=True)

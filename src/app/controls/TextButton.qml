@@ -18,6 +18,7 @@ T.Button {
     topPadding: 10
     bottomPadding: 10
     font: AppTheme.typography.labelLarge.font
+    Accessible.name: text
     Accessible.description: toolTip
     // Enter presses the focused button, as Space does.
     Keys.onReturnPressed: clicked()

@@ -357,17 +357,20 @@ Rectangle {
                     }
                 }
 
-                WorkspacePanel {
+                ClipQueue {
                     id: queuePanel
                     objectName: "queuePanel"
                     x: panels.sideBySide ? formPanel.width + panels.gap : 0
                     y: panels.sideBySide ? 0 : formPanel.height + panels.gap
                     width: panels.sideBySide ? panels.width - formPanel.width - panels.gap
                                              : panels.width
-                    inset: screen.compact ? 20 : 28
-
-                    // The clip queue goes here: it receives screen.controller, screen.compact and
-                    // retries through workspace.retry(jobId).
+                    controller: screen.controller
+                    compact: screen.compact
+                    // The cards scroll inside the panel once they would outgrow the window, so
+                    // only the ones in view are built.
+                    listHeightLimit: Math.max(320, page.height - 2 * page.verticalMargin - 160)
+                    onRetryRequested: jobId => workspace.retry(jobId)
+                    onNoticeRequested: text => screen.showNotice(text)
                 }
             }
 
