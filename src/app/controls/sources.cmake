@@ -16,6 +16,7 @@ list(APPEND APP_QML_FILES
     controls/AppChip.qml
     controls/AppProgressBar.qml
     controls/AppNotice.qml
+    controls/TextButton.qml
     controls/ControlGallery.qml
     controls/WorkspacePanel.qml
 )

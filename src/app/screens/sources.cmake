@@ -1,4 +1,15 @@
 # Files of src/app/screens, relative to src/app.
 list(APPEND APP_QML_FILES
     screens/ClipWorkspace.qml
+    screens/BrandHeader.qml
+    screens/SettingsMenu.qml
+    screens/SettingsMenuEntry.qml
+    screens/CheckGlyph.qml
+    screens/ThemeModeIcon.qml
+    screens/AboutDialog.qml
+    screens/CacheProblemRow.qml
+)
+list(APPEND APP_SOURCES
+    screens/brand_header_rules.h screens/brand_header_rules.cpp
+    screens/cache_clearing.h screens/cache_clearing.cpp
 )
