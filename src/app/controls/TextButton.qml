@@ -23,6 +23,7 @@ T.Button {
     hoverEnabled: true
     font: AppTheme.typography.labelLarge.font
 
+    Accessible.name: text
     Accessible.description: toolTip
 
     Keys.onReturnPressed: clicked()

@@ -22,6 +22,16 @@ Item {
     implicitWidth: 400
     implicitHeight: 56
 
+    function openMenu() {
+        focusReturn.remember(settingsButton)
+        settingsMenu.open()
+    }
+
+    // The menu and the about dialog give the focus back to the settings button.
+    FocusReturn {
+        id: focusReturn
+    }
+
     Text {
         id: title
         anchors.left: parent.left
@@ -59,10 +69,10 @@ Item {
         Accessible.name: "Settings"
         Accessible.description: BrandHeaderRules.description(header.themeMode)
 
-        onClicked: settingsMenu.openFrom(settingsButton)
+        onClicked: header.openMenu()
         // Buttons answer Space by themselves; Enter opens the menu as well.
-        Keys.onReturnPressed: settingsMenu.openFrom(settingsButton)
-        Keys.onEnterPressed: settingsMenu.openFrom(settingsButton)
+        Keys.onReturnPressed: header.openMenu()
+        Keys.onEnterPressed: header.openMenu()
 
         contentItem: ThemeModeIcon {
             name: settingsButton.iconName
@@ -97,11 +107,17 @@ Item {
 
         onThemeModeSelected: mode => header.themeModeSelected(mode)
         onClearCache: header.clearCache()
-        onAboutRequested: aboutDialog.openFrom(settingsButton)
+        onAboutRequested: aboutDialog.open()
+        // Not while the about dialog, chosen from the menu, takes over.
+        onClosed: {
+            if (!aboutDialog.visible)
+                focusReturn.restore()
+        }
     }
 
     AboutDialog {
         id: aboutDialog
         objectName: "aboutDialog"
+        onClosed: focusReturn.restore()
     }
 }

@@ -12,7 +12,8 @@ Item {
     implicitHeight: 18
 
     Shape {
-        anchors.centerIn: parent
+        x: Math.round((parent.width - width) / 2)
+        y: Math.round((parent.height - height) / 2)
         width: 18
         height: 18
         layer.enabled: true

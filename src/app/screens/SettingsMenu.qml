@@ -5,23 +5,16 @@ import Tessaro
 
 // The settings menu: the three theme modes with the current one checked, a divider, "Clear cache"
 // and "About Tessaro!". It opens with the current mode's entry highlighted, so that the arrow keys
-// start from there, and hands the focus back to the control that opened it when it closes.
+// start from there.
 T.Menu {
     id: menu
 
     property string themeMode
     property bool canClearCache
-    // The control to give the focus back to when the menu closes.
-    property Item opener
 
     signal themeModeSelected(string mode)
     signal clearCache()
     signal aboutRequested()
-
-    function openFrom(item: Item) {
-        opener = item
-        open()
-    }
 
     implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
                             implicitContentWidth + leftPadding + rightPadding)
@@ -41,10 +34,6 @@ T.Menu {
                 return
             }
         }
-    }
-    onClosed: {
-        if (opener)
-            opener.forceActiveFocus(Qt.PopupFocusReason)
     }
 
     component ThemeEntry: SettingsMenuEntry {
@@ -75,6 +64,8 @@ T.Menu {
 
     T.MenuSeparator {
         objectName: "divider"
+        implicitWidth: implicitContentWidth + leftPadding + rightPadding
+        implicitHeight: implicitContentHeight + topPadding + bottomPadding
         topPadding: 8
         bottomPadding: 8
         contentItem: Rectangle {

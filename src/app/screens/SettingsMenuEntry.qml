@@ -17,6 +17,10 @@ T.MenuItem {
     font: AppTheme.typography.bodyLarge.font
     hoverEnabled: true
 
+    Accessible.name: text
+    Accessible.checkable: checkable
+    Accessible.checked: checked
+
     indicator: CheckGlyph {
         x: entry.leftPadding
         anchors.verticalCenter: parent.verticalCenter

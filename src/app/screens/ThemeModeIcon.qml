@@ -46,7 +46,9 @@ Item {
 
     Shape {
         id: shape
-        anchors.centerIn: parent
+        // On whole pixels, so that the strokes do not straddle pixel edges at 1x.
+        x: Math.round((parent.width - width) / 2)
+        y: Math.round((parent.height - height) / 2)
         width: 21
         height: 21
         // The paths' edges are smoothed by multisampling; the layer follows the screen's scale.
@@ -63,13 +65,19 @@ Item {
             fillColor: "transparent"
             strokeColor: icon.name === "automaticBrightness" ? icon.color : "transparent"
             strokeWidth: 1.5
-            PathAngleArc {
-                centerX: 10.5
-                centerY: 10.5
+            startX: 10.5
+            startY: 5.5
+            PathArc {
+                x: 10.5
+                y: 15.5
                 radiusX: 5
                 radiusY: 5
-                startAngle: 0
-                sweepAngle: 360
+            }
+            PathArc {
+                x: 10.5
+                y: 5.5
+                radiusX: 5
+                radiusY: 5
             }
         }
         ShapePath {

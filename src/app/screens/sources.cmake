@@ -8,6 +8,7 @@ list(APPEND APP_QML_FILES
     screens/ThemeModeIcon.qml
     screens/AboutDialog.qml
     screens/CacheProblemRow.qml
+    screens/FocusReturn.qml
 )
 list(APPEND APP_SOURCES
     screens/brand_header_rules.h screens/brand_header_rules.cpp
