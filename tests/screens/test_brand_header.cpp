@@ -196,6 +196,15 @@ private Q_SLOTS:
         QCOMPARE(accessible->role(), QAccessible::Button);
         QCOMPARE(accessible->text(QAccessible::Name), u"Settings"_s);
         QCOMPARE(accessible->text(QAccessible::Description), description);
+
+        // The tooltip once the pointer rests on the button.
+        QObject *toolTip = named(view(), u"settingsToolTip"_s);
+        QVERIFY(toolTip);
+        QCOMPARE(toolTip->property("text").toString(), u"Settings"_s);
+        QVERIFY(!toolTip->property("visible").toBool());
+        QTest::mouseMove(&view(), QPoint(5, 5));
+        QTest::mouseMove(&view(), button()->mapToScene({20, 20}).toPoint());
+        QTRY_VERIFY_WITH_TIMEOUT(toolTip->property("opened").toBool(), 20000);
     }
 
     // Each mode's icon, drawn in the icon colour and different from the others; saved at the

@@ -125,6 +125,8 @@ private Q_SLOTS:
         QCOMPARE(h.pipeline->events.last(), u"clear"_s);
     }
 
+    // Without the guard after the wait, the clear's end would signal through the deleted object:
+    // under a memory checker (valgrind) this test then shows the invalid access.
     void nothingIsReportedAfterTheScreenHasGone() {
         ControllerHarness h;
         ClipController &c = *h.controller;

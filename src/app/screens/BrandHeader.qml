@@ -92,6 +92,7 @@ Item {
         }
 
         AppToolTip {
+            objectName: "settingsToolTip"
             text: "Settings"
             visible: settingsButton.hovered && !settingsMenu.visible
         }
