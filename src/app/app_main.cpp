@@ -1,5 +1,7 @@
 #include "app_main.h"
 
+#include "controls/accessible_controls.h"
+
 #include <QCoreApplication>
 #include <QLocale>
 #include <QQmlEngine>
@@ -25,6 +27,7 @@ void initializeEngine(QQmlEngine &engine, const QStringList &arguments) {
     QLocale::setDefault(english);
     engine.setUiLanguage(english.bcp47Name());
     engine.addImportPath(u"qrc:/"_s);
+    installAccessibleControls();
 }
 
 QUrl rootItemUrl() {

@@ -4,6 +4,7 @@
 #include "test_support.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -57,13 +58,23 @@ private Q_SLOTS:
             << QByteArray("/home/ana") << u"/home/ana/Videos/YouTube Clips"_s;
         QTest::addRow("profile folder with a trailing separator")
             << QByteArray("/home/ana/") << u"/home/ana/Videos/YouTube Clips"_s;
+#ifdef Q_OS_WIN
         QTest::addRow("no profile")
             << QByteArray() << QDir::currentPath() + u"/Videos/YouTube Clips"_s;
+#else
+        QTest::addRow("no profile: the home folder, not where the program started")
+            << QByteArray() << QDir::homePath() + u"/Videos/YouTube Clips"_s;
+#endif
     }
     void defaultOutputDirectory() {
         QFETCH(QByteArray, profile);
         QFETCH(QString, expected);
         const QByteArray saved = qgetenv("USERPROFILE");
+        // Started somewhere other than the home folder, as from a launcher or a project folder.
+        const QString startedIn = QDir::currentPath();
+        QTemporaryDir elsewhere;
+        QVERIFY(QDir::setCurrent(elsewhere.path()));
+        const auto restoreCurrent = qScopeGuard([&startedIn] { QDir::setCurrent(startedIn); });
         if (profile.isNull())
             qunsetenv("USERPROFILE");
         else

@@ -3,6 +3,8 @@
 #include "controllers/error_text.h"
 #include "test_support.h"
 
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -369,6 +371,21 @@ private Q_SLOTS:
         QCOMPARE(modelRemovals.size(), 0);
         QCOMPARE(modelInserts.size(), 0);
         QVERIFY(!c.canClearCache());
+    }
+
+    void aBindingOnDisposedFollowsDispose() {
+        ControllerHarness h;
+        QQmlEngine engine;
+        QQmlComponent component(&engine);
+        component.setData("import QtQml\nQtObject { property QtObject controller; "
+                          "readonly property bool gone: controller ? controller.disposed : false }",
+                          QUrl());
+        std::unique_ptr<QObject> watcher(component.createWithInitialProperties(
+            {{u"controller"_s, QVariant::fromValue<QObject *>(h.controller.get())}}));
+        QVERIFY2(watcher, qPrintable(component.errorString()));
+        QCOMPARE(watcher->property("gone").toBool(), false);
+        h.controller->dispose();
+        QCOMPARE(watcher->property("gone").toBool(), true);
     }
 
     void disposeBuildsWhatWasNeverUsedOnlyToStopIt() {

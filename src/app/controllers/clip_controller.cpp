@@ -111,6 +111,7 @@ void ClipController::dispose() {
     subtitleCatalog()->dispose();
     pipeline()->dispose();
     disconnect(this, &ClipController::changed, nullptr, nullptr);
+    Q_EMIT disposedChanged();
 }
 
 // Nobody awaits the loop, so nothing may escape it unseen.

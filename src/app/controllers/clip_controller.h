@@ -36,7 +36,7 @@ class ClipController : public QObject {
     Q_PROPERTY(int jobCount READ jobCount NOTIFY changed)
     Q_PROPERTY(bool hasFinishedJobs READ hasFinishedJobs NOTIFY changed)
     Q_PROPERTY(bool draining READ isDraining NOTIFY changed)
-    Q_PROPERTY(bool disposed READ isDisposed NOTIFY changed)
+    Q_PROPERTY(bool disposed READ isDisposed NOTIFY disposedChanged)
 
     Q_PROPERTY(QString subtitleVideoId READ subtitleVideoIdText NOTIFY changed)
     Q_PROPERTY(QVariantList subtitleTracks READ subtitleTrackItems NOTIFY changed)
@@ -139,6 +139,8 @@ public:
 
 Q_SIGNALS:
     void changed();
+    // Once, from dispose(): changed() falls silent then, so `disposed` needs a signal of its own.
+    void disposedChanged();
 
 private:
     void notify();

@@ -14,6 +14,12 @@ namespace tessaro {
 QString ClipController::defaultOutputDirectory() const {
     if (!m_defaultOutputDirectory) {
         QString base = qEnvironmentVariable("USERPROFILE");
+#ifndef Q_OS_WIN
+        // Only Windows sets a profile folder; elsewhere the current directory would put clips
+        // wherever the program happened to be started from.
+        if (base.isEmpty())
+            base = QDir::homePath();
+#endif
         if (base.isEmpty())
             base = QDir::currentPath();
         m_defaultOutputDirectory = QDir::toNativeSeparators(

@@ -22,6 +22,10 @@ T.ComboBox {
     bottomPadding: AppTheme.fieldPadding + frame.errorSpace
     font: AppTheme.typography.bodyLarge.font
 
+    // Qt names a combo box by its current entry; a reader needs to hear what the field is for.
+    Accessible.name: label
+    Accessible.description: displayText
+
     delegate: T.ItemDelegate {
         id: entry
         required property int index

@@ -67,6 +67,7 @@ Item {
         x: 16
         width: parent.width - 32
         text: notice.text
+        Accessible.ignored: true
         textStyle: AppTheme.typography.bodyMedium
         color: AppTheme.colors.onInverseSurface
         wrapMode: Text.Wrap

@@ -9,6 +9,8 @@ T.Switch {
 
     property string toolTip
 
+    Accessible.description: toolTip
+
     implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
                             implicitContentWidth + leftPadding + rightPadding)
     implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
@@ -74,6 +76,7 @@ T.Switch {
     contentItem: AppText {
         leftPadding: control.text.length > 0 ? control.indicator.width + control.spacing : 0
         text: control.text
+        Accessible.ignored: true
         textStyle: AppTheme.typography.bodyLarge
         lineHeightMode: Text.ProportionalHeight
         lineHeight: 1

@@ -10,4 +10,8 @@ Text {
     lineHeightMode: Text.FixedHeight
     lineHeight: textStyle.lineHeight
     color: AppTheme.colors.onSurface
+
+    // Texts a person reads are read to them too; labels inside a control opt out.
+    Accessible.role: Accessible.StaticText
+    Accessible.name: text
 }

@@ -29,6 +29,9 @@ T.TextField {
     placeholderTextColor: frame.hintColor
     clip: false
 
+    // The tooltip becomes the description in C++ (accessible_controls.cpp).
+    Accessible.name: label.length > 0 ? label : placeholderText
+
     cursorDelegate: Rectangle {
         id: cursor
         width: 2

@@ -24,6 +24,7 @@ T.ToolTip {
                              implicitContentHeight + topPadding + bottomPadding)
 
     contentItem: AppText {
+        Accessible.ignored: true
         text: control.text
         textStyle: AppTheme.typography.bodySmall
         color: AppTheme.colors.onInverseSurface

@@ -66,6 +66,7 @@ Item {
         lineHeight: 1
         color: decoration.labelColor
         elide: Text.ElideRight
+        Accessible.ignored: true
     }
 
     AppText {
@@ -82,6 +83,7 @@ Item {
         wrapMode: Text.Wrap
         Accessible.role: Accessible.AlertMessage
         Accessible.name: text
+        Accessible.ignored: text.length === 0
     }
 
     readonly property color hintColor: decoration.hintColor

@@ -9,6 +9,8 @@ T.Button {
 
     property string toolTip
 
+    Accessible.description: toolTip
+
     implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
                             implicitContentWidth + leftPadding + rightPadding)
     implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,

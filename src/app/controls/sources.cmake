@@ -19,7 +19,11 @@ list(APPEND APP_QML_FILES
     controls/TextButton.qml
     controls/ControlGallery.qml
     controls/WorkspacePanel.qml
+    controls/FolderGlyph.qml
+    controls/BusySpinner.qml
+    controls/OutputFolderField.qml
 )
 list(APPEND APP_SOURCES
     controls/portal_path_presentation.h controls/portal_path_presentation.cpp
+    controls/accessible_controls.h controls/accessible_controls.cpp
 )

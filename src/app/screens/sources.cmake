@@ -1,6 +1,7 @@
 # Files of src/app/screens, relative to src/app.
 list(APPEND APP_QML_FILES
     screens/ClipWorkspace.qml
+    screens/FolderChooserDialog.qml
     screens/BrandHeader.qml
     screens/SettingsMenu.qml
     screens/SettingsMenuEntry.qml
@@ -11,6 +12,7 @@ list(APPEND APP_QML_FILES
     screens/FocusReturn.qml
 )
 list(APPEND APP_SOURCES
+    screens/clip_workspace_model.h screens/clip_workspace_model.cpp
     screens/brand_header_rules.h screens/brand_header_rules.cpp
     screens/cache_clearing.h screens/cache_clearing.cpp
 )

@@ -1,0 +1,349 @@
+#!/usr/bin/python3
+"""The real program, used as a person with a keyboard, a mouse or a screen reader uses it.
+
+Starts the built `tessaro` (a copy beside a tools folder with the fake yt-dlp and Debian's ffmpeg)
+on the X display with its own per-user folders, finds the controls through the accessibility bus
+by the names a screen reader would announce, types, pastes and clicks with xdotool and xclip, and
+checks what comes out. Run it under tests/support/with-a11y-bus on an X display.
+
+The checks are a list of steps (STEPS at the end); each is a small function taking the running
+program. Add a step to check something more.
+"""
+import ctypes
+import json
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+import pyatspi
+
+DEADLINE = 60  # seconds for any one condition: CI shares two cores with other work
+
+
+class StepFailed(Exception):
+    pass
+
+
+def wait_for(what, condition, deadline=DEADLINE):
+    """Polls until the condition gives something true; its value is returned."""
+    end = time.monotonic() + deadline
+    while True:
+        try:
+            value = condition()
+        except Exception:  # the accessibility tree changes under our feet while the UI rebuilds
+            value = None
+        if value:
+            return value
+        if time.monotonic() > end:
+            raise StepFailed(f"timed out waiting for {what}")
+        time.sleep(0.1)
+
+
+def xdotool(*args):
+    subprocess.run(["xdotool", *args], check=True)
+
+
+class Program:
+    """A copy of tessaro in a temporary folder, started and reachable through AT-SPI."""
+
+    def __init__(self, binary_dir, source_dir):
+        self.binary_dir = binary_dir
+        self.source_dir = source_dir
+        self.root = tempfile.mkdtemp(prefix="tessaro-program-")
+        self.tools = os.path.join(self.root, "app", "tools")
+        self.process = None
+        self.app = None
+        self.clipboard_owner = None
+
+    # --- Setting up
+    def install(self, scenario):
+        app_dir = os.path.join(self.root, "app")
+        os.makedirs(self.tools)
+        # The program finds tools/ beside its resolved executable, so it is a real copy.
+        shutil.copy2(os.path.join(self.binary_dir, "bin", "tessaro"), app_dir)
+        with open(os.path.join(self.source_dir, "tests/support/fake-yt-dlp.py")) as f:
+            script = f.read().split("\n", 1)[1]
+        fake = os.path.join(self.tools, "yt-dlp.exe")
+        with open(fake, "w") as f:
+            f.write("#!/usr/bin/python3\n" + script)
+        os.chmod(fake, 0o755)
+        with open(os.path.join(self.tools, "yt-dlp.source-dir"), "w") as f:
+            f.write(self.source_dir + "\n")
+        for tool in ("ffmpeg", "ffprobe"):
+            os.symlink(shutil.which(tool) or f"/usr/bin/{tool}",
+                       os.path.join(self.tools, tool + ".exe"))
+        deno = os.path.join(self.tools, "deno.exe")
+        with open(deno, "w") as f:
+            f.write("#!/bin/sh\nexit 0\n")
+        os.chmod(deno, 0o755)
+        self.set_scenario(scenario)
+
+    def set_scenario(self, scenario):
+        with open(os.path.join(self.tools, "yt-dlp.scenario.json"), "w") as f:
+            json.dump(scenario, f)
+
+    def yt_dlp_kinds(self):
+        path = os.path.join(self.tools, "yt-dlp.kinds.log")
+        if not os.path.exists(path):
+            return []
+        with open(path) as f:
+            return [line.strip() for line in f if line.strip()]
+
+    def path(self, *parts):
+        return os.path.join(self.root, *parts)
+
+    def start(self):
+        home = self.path("home")
+        env = dict(os.environ)
+        env.update({
+            "HOME": home,
+            "XDG_CONFIG_HOME": self.path("home", ".config"),
+            "XDG_CACHE_HOME": self.path("home", ".cache"),
+            "XDG_DATA_HOME": self.path("home", ".local", "share"),
+            "TMPDIR": self.path("tmp"),
+            "QT_QPA_PLATFORM": "xcb",
+            "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
+        })
+        env.pop("USERPROFILE", None)
+        for folder in (home, env["TMPDIR"]):
+            os.makedirs(folder, exist_ok=True)
+        self.log = open(self.path("tessaro.log"), "w")
+        self.process = subprocess.Popen([self.path("app", "tessaro")], env=env,
+                                        stdout=self.log, stderr=subprocess.STDOUT)
+        self.app = wait_for("the program on the accessibility bus", self._find_app)
+        self.window = wait_for("the program's window", self._find_window)
+
+    def _find_app(self):
+        if self.process.poll() is not None:
+            raise SystemExit(f"tessaro exited with {self.process.returncode}:\n{self.output()}")
+        desktop = pyatspi.Registry.getDesktop(0)
+        for app in desktop:
+            if app is not None and app.get_process_id() == self.process.pid:
+                return app
+        return None
+
+    def _find_window(self):
+        window = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid",
+                                 str(self.process.pid)], capture_output=True, text=True)
+        return window.stdout.split()[0] if window.stdout.split() else None
+
+    def output(self):
+        with open(self.path("tessaro.log")) as f:
+            return f.read()
+
+    # --- Finding controls
+    def find(self, name, role=None, deadline=DEADLINE):
+        """The first showing control with this accessible name (and role name, when given)."""
+        def search():
+            def matches(node):
+                return (node is not None and node.name == name
+                        and (role is None or node.getRoleName() == role)
+                        and node.getState().contains(pyatspi.STATE_SHOWING))
+            return pyatspi.findDescendant(self.app, matches, True)
+        return wait_for(f"{role or 'control'} '{name}'", search, deadline)
+
+    def exists(self, name, role=None):
+        try:
+            self.find(name, role, deadline=0)
+            return True
+        except StepFailed:
+            return False
+
+    @staticmethod
+    def text_of(node):
+        text = node.queryText()
+        return text.getText(0, text.characterCount)
+
+    @staticmethod
+    def enabled(node):
+        return node.getState().contains(pyatspi.STATE_ENABLED)
+
+    @staticmethod
+    def checked(node):
+        return node.getState().contains(pyatspi.STATE_CHECKED)
+
+    # --- Acting as a person
+    def click(self, node):
+        box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        xdotool("mousemove", "--sync", str(box.x + box.width // 2), str(box.y + box.height // 2))
+        xdotool("click", "1")
+
+    def focus_field(self, name):
+        field = self.find(name, "text")
+        self.click(field)
+        wait_for(f"focus in '{name}'",
+                 lambda: field.getState().contains(pyatspi.STATE_FOCUSED))
+        return field
+
+    def type(self, text):
+        xdotool("type", "--delay", "15", text)
+
+    def key(self, *keys):
+        xdotool("key", *keys)
+
+    def select_all_and_type(self, name, text):
+        self.focus_field(name)
+        self.key("ctrl+a")
+        self.type(text)
+
+    def paste(self, text):
+        """Puts text on the clipboard as another program would, then presses Ctrl+V."""
+        if self.clipboard_owner is not None:
+            self.clipboard_owner.kill()
+        self.clipboard_owner = subprocess.Popen(["xclip", "-quiet", "-selection", "clipboard"],
+                                                stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                                                stderr=subprocess.DEVNULL)
+        self.clipboard_owner.stdin.write(text.encode())
+        self.clipboard_owner.stdin.close()
+        wait_for("the clipboard", lambda: subprocess.run(
+            ["xclip", "-o", "-selection", "clipboard"], capture_output=True,
+            text=True).stdout == text)
+        self.key("ctrl+v")
+
+    def read_clipboard(self):
+        return subprocess.run(["xclip", "-o", "-selection", "clipboard"], capture_output=True,
+                              text=True).stdout
+
+    def screenshot(self, name):
+        target = os.path.join(self.binary_dir, "renders", name)
+        os.makedirs(os.path.dirname(target), exist_ok=True)
+        subprocess.run(["import", "-window", self.window, target], check=True)
+        return target
+
+    # --- Closing
+    def close(self):
+        """Closes the window the way a window manager's close button does."""
+        if self.process is None or self.process.poll() is not None:
+            return
+        send_delete_window(int(self.window))
+        try:
+            self.process.wait(timeout=DEADLINE)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            raise StepFailed("the window did not close on WM_DELETE_WINDOW")
+        if self.process.returncode != 0:
+            raise StepFailed(f"tessaro exited with {self.process.returncode}")
+
+    def cleanup(self):
+        if self.clipboard_owner is not None:
+            self.clipboard_owner.kill()
+        if self.process is not None and self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+        shutil.rmtree(self.root, ignore_errors=True)
+
+
+def send_delete_window(window):
+    x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    display = x11.XOpenDisplay(None)
+
+    class ClientMessage(ctypes.Structure):
+        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
+                    ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
+                    ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                    ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+    class Event(ctypes.Union):
+        _fields_ = [("client", ClientMessage), ("pad", ctypes.c_long * 24)]
+
+    event = Event()
+    event.client.type = 33  # ClientMessage
+    event.client.window = window
+    event.client.message_type = x11.XInternAtom(display, b"WM_PROTOCOLS", 0)
+    event.client.format = 32
+    event.client.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                               ctypes.POINTER(Event)]
+    x11.XSendEvent(display, window, 0, 0, ctypes.byref(event))
+    x11.XFlush.argtypes = [ctypes.c_void_p]
+    x11.XFlush(display)
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    x11.XCloseDisplay(display)
+
+
+# --- The steps -------------------------------------------------------------------------------
+
+VIDEO = "aBc123_-XyZ"
+SOURCE = {"files": [{"fields": {"format_id": "137", "ext": "mp4"},
+                     "media": {"video": True, "audio": True, "duration": 12}}]}
+
+
+def step_paste_timestamped_link(p):
+    p.focus_field("YouTube URL")
+    p.paste(f"https://youtu.be/{VIDEO}?t=3")
+    url = p.find("YouTube URL", "text")
+    wait_for("the canonical link", lambda: p.text_of(url) ==
+             f"https://www.youtube.com/watch?v={VIDEO}")
+    start = p.find("Start", "text")
+    wait_for("Start filled from the link", lambda: p.text_of(start) == "00:03")
+
+
+def step_type_end(p):
+    p.focus_field("End")
+    p.type("0:06")
+    wait_for("the duration preview", lambda: p.find("Duration 00:03", deadline=0))
+
+
+def step_turn_subtitles_off(p):
+    switch = p.find("Download subs", "check box")
+    if p.checked(switch):
+        p.click(switch)
+    wait_for("subtitles off", lambda: not p.checked(switch))
+    auto = p.find("Include auto generated subs (experimental)", "check box")
+    wait_for("the auto-generated switch disabled", lambda: not p.enabled(auto))
+
+
+def step_type_output_folder(p):
+    p.clips = p.path("home", "My Clips")
+    os.makedirs(p.clips)
+    p.select_all_and_type("Output folder", p.clips)
+
+
+def step_create_clip(p):
+    p.click(p.find("Create clip", "push button"))
+    expected = os.path.join(p.clips, f"{VIDEO}_3-6.mkv")
+    wait_for(f"the clip {expected}", lambda: os.path.exists(expected), deadline=3 * DEADLINE)
+    if "download" not in p.yt_dlp_kinds():
+        raise StepFailed(f"no download was asked of yt-dlp: {p.yt_dlp_kinds()}")
+
+
+STEPS = [
+    step_paste_timestamped_link,
+    step_type_end,
+    step_turn_subtitles_off,
+    step_type_output_folder,
+    step_create_clip,
+]
+
+
+def main():
+    binary_dir, source_dir = sys.argv[1], sys.argv[2]
+    program = Program(binary_dir, source_dir)
+    try:
+        program.install({"download": SOURCE})
+        program.start()
+        for step in STEPS:
+            print(f"-- {step.__name__}", flush=True)
+            step(program)
+        program.close()
+        print("PASS")
+        return 0
+    except StepFailed as failure:
+        print(f"FAIL: {failure}")
+        if program.process is not None:
+            print("--- program output\n" + program.output())
+        return 1
+    finally:
+        program.cleanup()
+
+
+if __name__ == "__main__":
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
+    sys.exit(main())

@@ -1,0 +1,256 @@
+// The real workspace screen under the offscreen platform, driven with real key and mouse events
+// and clipboard pastes; its controller works over the fakes, so every wait ends when the test
+// says.
+#include "app_main.h"
+#include "controller_fakes.h"
+#include "screens/clip_workspace_model.h"
+
+#include <QAccessible>
+#include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace tessaro;
+using namespace tessaro::test;
+
+namespace {
+
+const QString canonical = u"https://www.youtube.com/watch?v=dQw4w9WgXcQ"_s;
+
+} // namespace
+
+class TestClipWorkspaceScreen : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ControllerHarness> m_harness;
+    std::unique_ptr<QQuickView> m_view;
+
+    QQuickItem *item(const QString &name) const {
+        auto *found = m_view->rootObject()->findChild<QQuickItem *>(name);
+        if (!found)
+            qWarning("No item named %s", qPrintable(name));
+        return found;
+    }
+    ClipWorkspaceModel *model() const {
+        return m_view->rootObject()->property("workspaceModel").value<ClipWorkspaceModel *>();
+    }
+    ClipController *controller() const { return model()->controller(); }
+
+    void click(QQuickItem *target) {
+        const QPoint centre =
+            target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
+        QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centre);
+    }
+    void key(int key, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::keyClick(m_view.get(), Qt::Key(key), modifiers);
+    }
+    void type(const QString &text) {
+        for (const QChar c : text)
+            QTest::keyClick(m_view.get(), c.toLatin1());
+    }
+    QString activeName() const {
+        QQuickItem *focused = m_view->activeFocusItem();
+        return focused ? focused->objectName() : QString();
+    }
+    // Clicks into a field and replaces its whole text by typing.
+    void typeInto(const QString &name, const QString &text) {
+        click(item(name));
+        key(Qt::Key_A, Qt::ControlModifier);
+        type(text);
+    }
+    // The form filled for a clip without subtitles, by keyboard and mouse.
+    void fillForm(const QString &folder) {
+        typeInto(u"urlField"_s, canonical);
+        typeInto(u"endField"_s, u"0:40"_s);
+        click(item(u"subtitlesSwitch"_s));
+        typeInto(u"outputFolderField"_s, folder);
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        QStandardPaths::setTestModeEnabled(true);
+        QSettings().clear();
+        ClipWorkspaceModel::setControllerFactory([this] {
+            m_harness = std::make_unique<ControllerHarness>();
+            return std::move(m_harness->controller);
+        });
+    }
+    void cleanupTestCase() { ClipWorkspaceModel::setControllerFactory({}); }
+
+    void init() {
+        m_view = std::make_unique<QQuickView>();
+        initializeEngine(*m_view->engine());
+        m_view->setInitialProperties({{u"themeMode"_s, u"light"_s}});
+        m_view->setResizeMode(QQuickView::SizeRootObjectToView);
+        m_view->setSource(QUrl(u"qrc:/Tessaro/screens/ClipWorkspace.qml"_s));
+        QCOMPARE(m_view->status(), QQuickView::Ready);
+        m_view->resize(1200, 800);
+        m_view->show();
+        m_view->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(m_view.get()));
+        QVERIFY(m_harness);
+    }
+    void cleanup() {
+        m_view.reset();
+        m_harness.reset();
+    }
+
+    void aPastedTimestampedLinkFillsStart() {
+        click(item(u"urlField"_s));
+        QGuiApplication::clipboard()->setText(u"https://youtu.be/dQw4w9WgXcQ?t=90"_s);
+        key(Qt::Key_V, Qt::ControlModifier);
+        QQuickItem *url = item(u"urlField"_s);
+        QQuickItem *start = item(u"startField"_s);
+        QCOMPARE(url->property("text").toString(), canonical);
+        QCOMPARE(start->property("text").toString(), u"01:30"_s);
+        QCOMPARE(url->property("cursorPosition").toInt(), canonical.size());
+        QCOMPARE(url->property("selectedText").toString(), QString());
+        QCOMPARE(start->property("cursorPosition").toInt(), 5);
+        // Typing goes on at the end of the filled link.
+        type(u"x"_s);
+        QCOMPARE(model()->urlInput(), canonical + u"x"_s);
+        QCOMPARE(model()->startInput(), u"01:30"_s);
+    }
+
+    void typingALinkFillsNothing() {
+        click(item(u"endField"_s));
+        type(u"youtu.be/dQw4w9WgXcQ?t=90"_s);
+        QCOMPARE(item(u"endField"_s)->property("text").toString(), u"youtu.be/dQw4w9WgXcQ?t=90"_s);
+        QCOMPARE(model()->urlInput(), QString());
+    }
+
+    void enterInTheFolderFieldCreatesTheClip() {
+        const QString folder = QDir::tempPath() + u"/typed clips"_s;
+        fillForm(folder);
+        QCOMPARE(controller()->outputDirectory(), folder);
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(controller()->jobs().size(), 1, 20000);
+        const ClipRequestPtr request = controller()->jobs()[0]->request;
+        QCOMPARE(request->outputDirectory(), folder);
+        QCOMPARE(request->endSeconds(), 40);
+        QVERIFY(!request->includeSubtitles());
+        // Done: the field let go of the focus.
+        QVERIFY(!item(u"outputFolderField"_s)->hasActiveFocus());
+    }
+
+    void theButtonReadsAddToQueueWhileAClipIsMade() {
+        fillForm(u"/tmp/clips"_s);
+        QQuickItem *button = item(u"createButton"_s);
+        QCOMPARE(button->property("text").toString(), u"Create clip"_s);
+        click(button);
+        QTRY_VERIFY_WITH_TIMEOUT(m_harness->pipeline && m_harness->pipeline->runs.size() == 1,
+                                 20000);
+        QCOMPARE(button->property("text").toString(), u"Add to queue"_s);
+        click(button);
+        QTRY_COMPARE_WITH_TIMEOUT(controller()->jobs().size(), 2, 20000);
+        m_harness->pipeline->complete(0, u"/tmp/clips/a.mkv"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(m_harness->pipeline->runs.size(), 2, 20000);
+        m_harness->pipeline->complete(1, u"/tmp/clips/b.mkv"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(button->property("text").toString(), u"Create clip"_s, 20000);
+    }
+
+    void tabGoesThroughTheFormInVisualOrder() {
+        click(item(u"urlField"_s));
+        const QStringList expected{u"startField"_s,          u"endField"_s,
+                                   u"outputFolderField"_s,   u"chooseFolderButton"_s,
+                                   u"qualityDropDown"_s,     u"subtitlesSwitch"_s,
+                                   u"autoSubtitlesSwitch"_s, u"createButton"_s};
+        QStringList visited;
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            key(Qt::Key_Tab);
+            visited << activeName();
+        }
+        QCOMPARE(visited, expected);
+        key(Qt::Key_Backtab);
+        QCOMPARE(activeName(), u"autoSubtitlesSwitch"_s);
+    }
+
+    void spaceTogglesTheSwitchAndTheAutoSwitchFollowsIt() {
+        click(item(u"endField"_s));
+        for (int i = 0; i < 4; ++i)
+            key(Qt::Key_Tab);
+        QCOMPARE(activeName(), u"subtitlesSwitch"_s);
+        controller()->setIncludeAutoGeneratedSubtitles(true);
+        key(Qt::Key_Space);
+        QVERIFY(!model()->includeSubtitles());
+        QQuickItem *autoSwitch = item(u"autoSubtitlesSwitch"_s);
+        QVERIFY(!autoSwitch->isEnabled());
+        // Disabled, it still shows the controller's choice.
+        QVERIFY(autoSwitch->property("checked").toBool());
+        QVERIFY(!item(u"pickerSlot"_s)->isVisible());
+        key(Qt::Key_Space);
+        QVERIFY(model()->includeSubtitles());
+        QVERIFY(autoSwitch->isEnabled());
+    }
+
+    void theFormErrorIsALiveRegionNamedByItsMessage() {
+        QQuickItem *box = item(u"formError"_s);
+        QVERIFY(!box->isVisible());
+        click(item(u"createButton"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(box->isVisible(), 20000);
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(box);
+        QVERIFY(accessible);
+        QCOMPARE(accessible->role(), QAccessible::AlertMessage);
+        QCOMPARE(accessible->text(QAccessible::Name), u"Enter a valid YouTube video URL."_s);
+        // Any edit of the link clears it.
+        typeInto(u"urlField"_s, u"h"_s);
+        QVERIFY(!box->isVisible());
+    }
+
+    void theFolderFieldShowsTheLabelWithoutFocusAndThePathWithIt() {
+        const QString portal = u"/run/user/1000/doc/3f2a91/Videos/Clips"_s;
+        model()->outputChanged(portal);
+        QQuickItem *field = item(u"outputFolderField"_s);
+        QCOMPARE(field->property("text").toString(), u"Videos/Clips"_s);
+        QCOMPARE(field->property("toolTip").toString(), portal);
+        click(field);
+        QCOMPARE(field->property("text").toString(), portal);
+        type(u"/x"_s);
+        QCOMPARE(model()->outputInput(), portal + u"/x"_s);
+        QCOMPARE(controller()->outputDirectory(), portal + u"/x"_s);
+        click(item(u"endField"_s));
+        QCOMPARE(field->property("text").toString(), u"Videos/Clips/x"_s);
+    }
+
+    void theChooserButtonTakesTheFocusThenWaitsForTheChooser() {
+        Pending<bool> closed;
+        model()->setFolderChooser([&closed]() -> QCoro::Task<FolderChoice> {
+            const QFuture<bool> done = closed.future();
+            co_await done;
+            co_return FolderChoice{u"/run/user/1000/doc/77/Picked"_s, std::nullopt};
+        });
+        QQuickItem *field = item(u"outputFolderField"_s);
+        QQuickItem *button = item(u"chooseFolderButton"_s);
+        click(field);
+        QVERIFY(field->hasActiveFocus());
+        click(button);
+        QVERIFY(!field->hasActiveFocus());
+        QVERIFY(model()->isChoosingDirectory());
+        QVERIFY(!button->isEnabled());
+        closed.resolve(true);
+        QTRY_VERIFY_WITH_TIMEOUT(button->isEnabled(), 20000);
+        QCOMPARE(field->property("text").toString(), u"Picked"_s);
+        QCOMPARE(controller()->outputDirectory(), u"/run/user/1000/doc/77/Picked"_s);
+    }
+
+    void theDurationShowsOnceTheFormIsValid() {
+        QQuickItem *preview = item(u"durationPreview"_s);
+        QVERIFY(!preview->isVisible());
+        typeInto(u"urlField"_s, canonical);
+        typeInto(u"startField"_s, u"1:00"_s);
+        typeInto(u"endField"_s, u"1:30"_s);
+        typeInto(u"outputFolderField"_s, u"/tmp/clips"_s);
+        QVERIFY(preview->isVisible());
+        QCOMPARE(preview->property("text").toString(), u"Duration 00:30"_s);
+    }
+};
+
+QTEST_MAIN(TestClipWorkspaceScreen)
+#include "test_clip_workspace_screen.moc"
