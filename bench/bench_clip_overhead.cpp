@@ -1,6 +1,8 @@
 // What the pipeline adds around ffmpeg: the whole run of a 30-second clip from a cached 60-second
 // 720p source against the bare ffmpeg command with the same arguments, side by side. Prints
-// figures only (goal: the run takes at most 1.05 times the bare command).
+// figures only (goal: the run takes at most 1.05 times the bare command). Also times the check of
+// the encoded clip (one ffprobe) on its own, as a share of the bare encode.
+#include "services/clip_check.h"
 #include "services/clip_encoder.h"
 #include "services/clip_pipeline.h"
 #include "test_support.h"
@@ -75,6 +77,7 @@ int main(int argc, char **argv) {
 
     std::vector<double> bare;
     std::vector<double> whole;
+    std::vector<double> check;
     for (int round = 0; round < rounds; ++round) {
         const QString bareOut = dir.filePath(u"bare-%1.mkv"_s.arg(round));
         QElapsedTimer clock;
@@ -96,14 +99,34 @@ int main(int argc, char **argv) {
             std::fprintf(stderr, "the run failed\n");
             return 1;
         }
+
+        // The check by itself, on the clip the run just saved.
+        auto state = std::make_shared<tessaro::PipelineState>(tessaro::BundledTools(tools), cache);
+        auto run = std::make_shared<tessaro::ClipRun>();
+        run->request = request;
+        run->onWarning = [](const QString &w) {
+            std::fprintf(stderr, "check warning: %s\n", qPrintable(w));
+        };
+        clock.restart();
+        const auto checked =
+            tessaro::test::runTask(tessaro::checkClip(state, run, *outcome.value, {30, true, 0}));
+        check.push_back(clock.nsecsElapsed() / 1e9);
+        if (!checked.value) {
+            std::fprintf(stderr, "the check failed\n");
+            return 1;
+        }
         QFile::remove(*outcome.value);
-        std::printf("round %d: bare ffmpeg %.2f s, whole run %.2f s, ratio %.3f\n", round + 1,
-                    bare.back(), whole.back(), whole.back() / bare.back());
+        std::printf(
+            "round %d: bare ffmpeg %.2f s, whole run %.2f s, ratio %.3f, clip check %.3f s\n",
+            round + 1, bare.back(), whole.back(), whole.back() / bare.back(), check.back());
         std::fflush(stdout);
     }
     std::printf("30-second clip from a cached 60-second 720p source, %d rounds\n", rounds);
     std::printf("  bare ffmpeg   median %.2f s\n", median(bare));
     std::printf("  whole run     median %.2f s\n", median(whole));
     std::printf("  ratio of medians %.3f (goal: at most 1.05)\n", median(whole) / median(bare));
+    std::printf(
+        "  clip check    median %.3f s, %.1f%% of the bare encode (part of the whole run)\n",
+        median(check), 100 * median(check) / median(bare));
     return 0;
 }

@@ -30,6 +30,14 @@ void initializeEngine(QQmlEngine &engine, const QStringList &arguments) {
     installAccessibleControls();
 }
 
+QIcon applicationIcon() {
+    // Rendered sizes rather than the SVG: each stays sharp, and no image plugin is needed.
+    QIcon icon;
+    for (const int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addFile(u":/Tessaro/icons/%1.png"_s.arg(size), QSize(size, size));
+    return icon;
+}
+
 QUrl rootItemUrl() {
     return QUrl(u"qrc:/Tessaro/TessaroApp.qml"_s);
 }

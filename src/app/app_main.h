@@ -2,6 +2,7 @@
 // an engine prepared for the root item and the root item to show.
 #pragma once
 
+#include <QIcon>
 #include <QStringList>
 #include <QUrl>
 
@@ -20,6 +21,10 @@ void applyApplicationIdentity();
 // English (United States). `arguments` are the command-line arguments without the program name;
 // the app does not read them.
 void initializeEngine(QQmlEngine &engine, const QStringList &arguments = {});
+
+// The application icon at every size it is drawn in (16 to 256 pixels), for the windows of every
+// front end; the same artwork as the installed desktop icon and the Windows resource.
+[[nodiscard]] QIcon applicationIcon();
 
 // The root item `TessaroApp`.
 [[nodiscard]] QUrl rootItemUrl();

@@ -14,6 +14,7 @@
 #include <QCoroTimer>
 #include <QPointer>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 
@@ -34,6 +35,9 @@ ClipCommand::ClipCommand(ClipOptions options, bool liveProgress, QObject *parent
     };
     m_controller = new ClipController(std::move(services), this);
     connect(m_controller, &ClipController::changed, this, &ClipCommand::onControllerChanged);
+    // The controller's own hint about an old yt-dlp comes after the pipeline's warnings.
+    connect(m_controller, &ClipController::toolHintAdded, this,
+            [this](const QString &, const QString &hint) { m_warnings.append(hint); });
 }
 
 ClipCommand::~ClipCommand() = default;
@@ -77,7 +81,11 @@ QCoro::Task<int> ClipCommand::listSubtitles() {
     QString listing;
     for (const SubtitleTrack &track : m_controller->subtitleTracks())
         listing += track.label() + u'\t' + track.code() + u'\t' + name(track.kind()) + u'\n';
-    writeText(stdout, listing);
+    if (!writeText(stdout, listing)) {
+        const QString reason = qt_error_string(errno);
+        printError(u"The subtitle tracks could not be written to standard output: "_s + reason);
+        co_return failed;
+    }
     co_return saved;
 }
 
@@ -172,8 +180,14 @@ int ClipCommand::report() {
     for (const QString &warning : std::as_const(m_warnings))
         printWarning(warning);
     if (m_job->status == ClipJobStatus::completed) {
-        writeText(stdout, m_job->outputPath.value_or(QString()) + u'\n');
-        return saved;
+        const QString path = m_job->outputPath.value_or(QString());
+        if (writeText(stdout, path + u'\n'))
+            return saved;
+        // Whoever reads standard output did not get the path: say where the clip is.
+        const QString reason = qt_error_string(errno);
+        printError(u"The clip was saved as %1, but its path could not be written to standard "
+                   u"output: %2"_s.arg(path, reason));
+        return failed;
     }
     printError(m_job->error.value_or(QString()));
     return failed;
@@ -207,12 +221,12 @@ void ClipCommand::endProgress() {
 
 void ClipCommand::printWarning(const QString &text) {
     endProgress();
-    writeText(stderr, u"warning: "_s + text + u'\n');
+    writeText(stderr, labelledLines(u"warning: "_s, text));
 }
 
 void ClipCommand::printError(const QString &text) {
     endProgress();
-    writeText(stderr, u"error: "_s + text + u'\n');
+    writeText(stderr, labelledLines(u"error: "_s, text));
 }
 
 } // namespace tessaro

@@ -8,11 +8,18 @@ namespace tessaro {
 
 std::optional<VideoQuality> qualityFromText(const QString &text) {
     const QString wanted = text.trimmed().toLower();
+    if (wanted.isEmpty())
+        return std::nullopt;
     for (const VideoQuality quality : allVideoQualities) {
+        // What the form shows is also what people type: "720p", "2160p (4K)", "Best available".
+        if (wanted == name(quality) || wanted == label(quality).toLower())
+            return quality;
         const std::optional<int> height = maxHeight(quality);
-        if (wanted == name(quality) || (height && wanted == QString::number(*height)))
+        if (height && (wanted == QString::number(*height) || wanted == u"%1p"_s.arg(*height)))
             return quality;
     }
+    if (wanted == u"4k"_s)
+        return VideoQuality::p2160;
     return std::nullopt;
 }
 
@@ -35,12 +42,17 @@ full path; progress, warnings and errors go to standard error.
 Options:
   -s, --start TIME    clip start (blank: the link's own timestamp, else 0)
   -e, --end TIME      clip end (required)
-  -q, --quality Q     best (default), 2160, 1440, 1080, 720, 480 or 360
+  -q, --quality Q     best (default), 2160, 1440, 1080, 720, 480 or 360; the form's
+                      spellings such as 720p, 4k or "Best available" too
   -o, --output DIR    output folder (default: the folder Tessaro! remembers, else
                       its default folder)
       --subs CODES    embed subtitles: comma-separated track codes such as en,de
       --auto-subs     also offer automatic and auto-translated tracks
       --list-subs     print the video's subtitle tracks (label, code, kind) and exit
+      --tools         print each tool of the tools folder (name, version, path) and exit;
+                      exit status 1 when one is missing or not working
+      --update-yt-dlp update the tools folder's yt-dlp and exit; exit status 0 when it was
+                      updated or is already current
   -h, --help          show this help
       --version       show the version
 
@@ -55,6 +67,32 @@ QString usageHint() {
     return u"Usage: tessaro-clip [options] URL\nTry 'tessaro-clip --help' for more information.\n"_s;
 }
 
+namespace {
+
+// --tools and --update-yt-dlp stand alone: no URL, no clip options.
+std::optional<CommandLine> parseToolAction(const QCommandLineParser &parser,
+                                           const QCommandLineOption &tools,
+                                           const QCommandLineOption &updateYtDlp) {
+    if (!parser.isSet(tools) && !parser.isSet(updateYtDlp))
+        return std::nullopt;
+    CommandLine result;
+    if (parser.isSet(tools) && parser.isSet(updateYtDlp)) {
+        result.action = CommandLine::Action::usageError;
+        result.error = u"Give either --tools or --update-yt-dlp, not both."_s;
+    } else if (!parser.positionalArguments().isEmpty()) {
+        result.action = CommandLine::Action::usageError;
+        result.error = u"Unexpected argument '%1': --%2 takes no URL."_s.arg(
+            parser.positionalArguments().first(),
+            parser.isSet(tools) ? u"tools"_s : u"update-yt-dlp"_s);
+    } else {
+        result.action =
+            parser.isSet(tools) ? CommandLine::Action::tools : CommandLine::Action::updateYtDlp;
+    }
+    return result;
+}
+
+} // namespace
+
 CommandLine CommandLine::parse(const QStringList &arguments) {
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
@@ -68,6 +106,9 @@ CommandLine CommandLine::parse(const QStringList &arguments) {
     const QCommandLineOption help(QStringList{u"h"_s, u"help"_s});
     const QCommandLineOption version(u"version"_s);
     parser.addOptions({start, end, quality, output, subs, autoSubs, listSubs, help, version});
+    const QCommandLineOption tools(u"tools"_s);
+    const QCommandLineOption updateYtDlp(u"update-yt-dlp"_s);
+    parser.addOptions({tools, updateYtDlp});
 
     CommandLine result;
     const auto usageError = [&result](QString error) {
@@ -85,6 +126,8 @@ CommandLine CommandLine::parse(const QStringList &arguments) {
         result.action = Action::version;
         return result;
     }
+    if (const std::optional<CommandLine> toolAction = parseToolAction(parser, tools, updateYtDlp))
+        return *toolAction;
 
     const QStringList positional = parser.positionalArguments();
     if (positional.isEmpty())
@@ -116,10 +159,24 @@ CommandLine CommandLine::parse(const QStringList &arguments) {
     return result;
 }
 
-void writeText(FILE *stream, const QString &text) {
+bool writeText(FILE *stream, const QString &text) {
     const QByteArray bytes = text.toLocal8Bit();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
-    std::fflush(stream);
+    const size_t written = std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+    // Both: a short write, and a failure that only the flush reveals (a full disk).
+    const bool flushed = std::fflush(stream) == 0;
+    return written == size_t(bytes.size()) && flushed;
+}
+
+QString labelledLines(const QString &label, const QString &text) {
+    QStringList lines = text.split(u'\n');
+    while (lines.size() > 1 && lines.last().trimmed().isEmpty())
+        lines.removeLast();
+    QString result = label + lines.takeFirst() + u'\n';
+    // Further lines (a tool's own output) sit indented under the first, so that every line of
+    // standard error shows what it belongs to.
+    for (const QString &line : std::as_const(lines))
+        result += u"  "_s + line + u'\n';
+    return result;
 }
 
 } // namespace tessaro

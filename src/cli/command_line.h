@@ -31,7 +31,7 @@ struct ClipOptions {
 };
 
 struct CommandLine {
-    enum class Action { clip, help, version, usageError };
+    enum class Action { clip, help, version, usageError, tools, updateYtDlp };
 
     Action action = Action::clip;
     ClipOptions options;
@@ -42,7 +42,8 @@ struct CommandLine {
     [[nodiscard]] static CommandLine parse(const QStringList &arguments);
 };
 
-// best, 2160 … 360 and p2160 … p360, in any letter case; none for anything else.
+// best, 2160 … 360, p2160 … p360, the form's spellings (2160p … 360p, 4k and the labels such as
+// "Best available"), in any letter case; none for anything else.
 [[nodiscard]] std::optional<VideoQuality> qualityFromText(const QString &text);
 
 // Comma-separated codes, trimmed, empty pieces and repeats dropped, first occurrence kept.
@@ -54,6 +55,11 @@ struct CommandLine {
 [[nodiscard]] QString usageHint();
 
 // Writes text to a standard stream at once, so progress and results interleave as they happen.
-void writeText(FILE *stream, const QString &text);
+// False when the stream did not take all of it (a closed pipe, a full disk); errno says why.
+bool writeText(FILE *stream, const QString &text);
+
+// "label" before the text's first line, and its further lines indented by two spaces, each
+// ending in a line break; trailing blank lines are dropped.
+[[nodiscard]] QString labelledLines(const QString &label, const QString &text);
 
 } // namespace tessaro

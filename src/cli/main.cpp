@@ -3,18 +3,34 @@
 #include "clip_command.h"
 #include "command_line.h"
 #include "stop_signals.h"
+#include "tool_commands.h"
 
 #include "app_main.h"
 
 #include <QCoreApplication>
 #include <QTimer>
 
+#include <csignal>
 #include <cstdio>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+void ignoreSignal(int) {}
+
+} // namespace
+
 int main(int argc, char *argv[]) {
+    // A reader of standard output that went away must not end the program before it can say
+    // where the clip was saved: the write then fails with EPIPE instead. A handler rather than
+    // SIG_IGN, so that the tools started later get the default behaviour back on exec.
+    struct sigaction onBrokenPipe {};
+    onBrokenPipe.sa_handler = ignoreSignal;
+    sigemptyset(&onBrokenPipe.sa_mask);
+    sigaction(SIGPIPE, &onBrokenPipe, nullptr);
+
     QCoreApplication app(argc, argv);
     tessaro::applyApplicationIdentity();
 
@@ -31,6 +47,9 @@ int main(int argc, char *argv[]) {
         tessaro::writeText(stderr,
                            u"tessaro-clip: "_s + commandLine.error + u'\n' + tessaro::usageHint());
         return 2;
+    case tessaro::CommandLine::Action::tools:
+    case tessaro::CommandLine::Action::updateYtDlp:
+        return tessaro::runToolCommand(commandLine.action);
     case tessaro::CommandLine::Action::clip:
         break;
     }

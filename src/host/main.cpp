@@ -34,5 +34,6 @@ int main(int argc, char *argv[]) {
 #endif
     tessaro::applyApplicationIdentity();
     QGuiApplication::setDesktopFileName(u"com.morvane.tessaro"_s);
+    QGuiApplication::setWindowIcon(tessaro::applicationIcon());
     return tessaro::host::run(app, tessaro::rootItemUrl(), arguments);
 }

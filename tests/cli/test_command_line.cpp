@@ -111,8 +111,8 @@ private Q_SLOTS:
         QTest::addRow("missing value")
             << QStringList{u"URL"_s, u"--end"_s} << u"Missing value after '--end'."_s;
         QTest::addRow("unknown quality")
-            << QStringList{u"-q"_s, u"4k"_s, u"URL"_s}
-            << u"Unknown quality '4k': use best, 2160, 1440, 1080, 720, 480 or 360."_s;
+            << QStringList{u"-q"_s, u"8k"_s, u"URL"_s}
+            << u"Unknown quality '8k': use best, 2160, 1440, 1080, 720, 480 or 360."_s;
     }
     void usageErrors() {
         QFETCH(QStringList, arguments);
@@ -134,7 +134,17 @@ private Q_SLOTS:
         QTest::addRow("480") << u"480"_s << q(VideoQuality::p480);
         QTest::addRow("p360") << u"p360"_s << q(VideoQuality::p360);
         QTest::addRow("no such height") << u"240"_s << std::optional<VideoQuality>();
-        QTest::addRow("label") << u"Best available"_s << std::optional<VideoQuality>();
+        // The spellings of the form's labels.
+        QTest::addRow("720p") << u"720p"_s << q(VideoQuality::p720);
+        QTest::addRow("2160P") << u"2160P"_s << q(VideoQuality::p2160);
+        QTest::addRow("4k") << u"4k"_s << q(VideoQuality::p2160);
+        QTest::addRow("4K label") << u"2160p (4K)"_s << q(VideoQuality::p2160);
+        QTest::addRow("best label") << u"Best available"_s << q(VideoQuality::best);
+        QTest::addRow("best label, other case") << u"best AVAILABLE"_s << q(VideoQuality::best);
+        QTest::addRow("360p") << u"360P"_s << q(VideoQuality::p360);
+        QTest::addRow("no such label") << u"240p"_s << std::optional<VideoQuality>();
+        QTest::addRow("p and suffix") << u"p720p"_s << std::optional<VideoQuality>();
+        QTest::addRow("4k spelled out") << u"4 k"_s << std::optional<VideoQuality>();
         QTest::addRow("empty") << QString() << std::optional<VideoQuality>();
     }
     void qualityNames() {
@@ -154,6 +164,24 @@ private Q_SLOTS:
     void subtitleCodes() {
         QFETCH(QString, text);
         QTEST(subtitleCodesFromText(text), "codes");
+    }
+
+    void labelledLines_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("printed");
+        QTest::addRow("one line") << u"Slow disk."_s << u"warning: Slow disk.\n"_s;
+        QTest::addRow("empty") << QString() << u"warning: \n"_s;
+        QTest::addRow("a tool's output under the first line")
+            << u"Encoding with subtitles failed; retrying without subtitles.\n[matroska] bad\n"
+               u"Conversion failed!\n"_s
+            << u"warning: Encoding with subtitles failed; retrying without subtitles.\n"
+               u"  [matroska] bad\n  Conversion failed!\n"_s;
+        QTest::addRow("blank lines inside kept, trailing dropped")
+            << u"first\n\nthird\n\n \n"_s << u"warning: first\n  \n  third\n"_s;
+    }
+    void labelledLines() {
+        QFETCH(QString, text);
+        QTEST(tessaro::labelledLines(u"warning: "_s, text), "printed");
     }
 };
 

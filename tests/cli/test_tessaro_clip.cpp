@@ -6,10 +6,12 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -322,6 +324,18 @@ private Q_SLOTS:
         QCOMPARE(probe(result.out.trimmed()).first, (QStringList{u"h264"_s, u"aac"_s}));
     }
 
+    // What the check of the encoded clip finds is a warning line; the clip is saved all the same.
+    void warnsAboutAClipShorterThanAsked() {
+        m_fake->setScenario({{u"download"_s, download(2.6)}});
+        const Run result = run({u"-e"_s, u"3"_s, u"-o"_s, home(u"out"_s), watchUrl});
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(clipsIn(home(u"out"_s)).size(), 1);
+        const QRegularExpression warning(
+            u"^warning: The clip is 2\\.[5-7] s long instead of the 3 s asked for\\.$"_s,
+            QRegularExpression::MultilineOption);
+        QVERIFY2(warning.match(result.err).hasMatch(), qPrintable(result.err));
+    }
+
     void listsSubtitleTracks_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("listing");
@@ -341,6 +355,47 @@ private Q_SLOTS:
         QCOMPARE(m_fake->callKinds(), QStringList{u"metadata"_s});
     }
 
+    // The clip is whole, but whoever reads standard output never learns of it.
+    void unwritableStandardOutputFailsAndSaysWhereTheClipIs_data() {
+        QTest::addColumn<bool>("fullDisk");
+        QTest::addColumn<QString>("reason");
+        QTest::addRow("full disk") << true << u"No space left on device"_s;
+        QTest::addRow("closed pipe") << false << u"Broken pipe"_s;
+    }
+    void unwritableStandardOutputFailsAndSaysWhereTheClipIs() {
+        QFETCH(bool, fullDisk);
+        QFETCH(QString, reason);
+        m_fake->setScenario({{u"download"_s, download()}});
+        const QString out = home(u"out"_s);
+        const QStringList arguments{u"-e"_s, u"2"_s, u"-o"_s, out, watchUrl};
+        QProcess process;
+        if (fullDisk) {
+            process.setStandardOutputFile(u"/dev/full"_s);
+            start(process, arguments);
+        } else {
+            // The reader is gone long before the clip is saved; the shell reports the
+            // program's own exit status.
+            process.setProcessEnvironment(environment());
+            process.setWorkingDirectory(home());
+            process.start(
+                u"bash"_s,
+                QStringList{u"-c"_s, u"set -o pipefail; \"$0\" \"$@\" | true"_s, m_program} +
+                    arguments);
+            QVERIFY2(process.waitForStarted(), qPrintable(process.errorString()));
+        }
+        QVERIFY(process.waitForFinished(120000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        const QString err = QString::fromLocal8Bit(process.readAllStandardError());
+        QVERIFY2(process.exitCode() == 1, qPrintable(err));
+        const QString clip = out + u'/' + videoId + u"_0-2.mkv"_s;
+        QCOMPARE(clipsIn(out), QStringList{QFileInfo(clip).fileName()});
+        QVERIFY2(err.endsWith(u"Completed 100%\nerror: The clip was saved as "_s + clip +
+                              u", but its path could not be written to standard output: "_s +
+                              reason + u'\n'),
+                 qPrintable(err));
+        QCOMPARE(leftoverWorkFolders(), QStringList());
+    }
+
     void reportsAFailedDownload() {
         m_fake->setScenario(
             {{u"download"_s,
@@ -354,6 +409,99 @@ private Q_SLOTS:
             qPrintable(result.err));
         QCOMPARE(clipsIn(out), QStringList());
         QCOMPARE(leftoverWorkFolders(), QStringList());
+    }
+
+    // The hint comes after the pipeline's warnings; the error line stays the pipeline's own.
+    void hintsAtAnOldYtDlpAfterAFailedDownload() {
+        m_fake->setYtDlpVersion(u"2024.04.09"_s);
+        m_fake->setScenario(
+            {{u"download"_s,
+              QJsonObject{{u"exitCode"_s, 1}, {u"stderr"_s, u"ERROR: Video unavailable\n"_s}}}});
+        const Run result = run({u"-e"_s, u"2"_s, u"-o"_s, home(u"out"_s), watchUrl});
+        QCOMPARE(result.exitCode, 1);
+        static const QRegularExpression hinted(
+            u"\nwarning: The yt-dlp in the tools folder is \\d+ days old \\(version "
+            u"2024\\.04\\.09\\)[^\n]*tessaro-clip --update-yt-dlp\\.\n"
+            u"error: Download failed: ERROR: Video unavailable\n$"_s);
+        QVERIFY2(hinted.match(result.err).hasMatch(), qPrintable(result.err));
+    }
+
+    // One line per tool: name, version (yt-dlp with its age) or what is wrong, path.
+    void listsTheTools_data() {
+        QTest::addColumn<QString>("removed"); // empty: all there
+        QTest::addColumn<int>("exitCode");
+        QTest::addRow("all there") << QString() << 0;
+        QTest::addRow("deno missing") << u"deno"_s << 1;
+        QTest::addRow("ffprobe missing") << u"ffprobe"_s << 1;
+    }
+    void listsTheTools() {
+        QFETCH(QString, removed);
+        const QString tools = m_fake->toolsDirectory();
+        if (!removed.isEmpty())
+            QVERIFY(QFile::remove(tools + u'/' + removed + u".exe"_s));
+        const Run result = run({u"--tools"_s});
+        QTEST(result.exitCode, "exitCode");
+        const QStringList lines = result.out.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 4);
+        const QStringList names{u"yt-dlp"_s, u"ffmpeg"_s, u"ffprobe"_s, u"deno"_s};
+        static const QRegularExpression today(u"^\\d{4}\\.\\d{2}\\.\\d{2}, 0 days old$"_s);
+        for (int i = 0; i < 4; ++i) {
+            const QStringList fields = lines[i].split(u'\t');
+            QCOMPARE(fields.size(), 3);
+            QCOMPARE(fields[0], names[i]);
+            QCOMPARE(fields[2], tools + u'/' + names[i] + u".exe"_s);
+            if (names[i] == removed)
+                QCOMPARE(fields[1], u"missing"_s);
+            else if (i == 0)
+                QVERIFY2(today.match(fields[1]).hasMatch(), qPrintable(fields[1]));
+            else
+                QVERIFY2(!fields[1].isEmpty() && !fields[1].startsWith(u"not working"_s),
+                         qPrintable(fields[1]));
+        }
+        QCOMPARE(result.err, QString()); // a fresh yt-dlp: no hint
+    }
+
+    void updatesYtDlp_data() {
+        QTest::addColumn<QJsonObject>("action");
+        QTest::addColumn<bool>("readOnlyTools");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("errorLine"); // empty: none
+        QTest::addRow("updated") << QJsonObject{{u"latest"_s, u"2025.11.12"_s}} << false << 0
+                                 << u"yt-dlp was updated from 2025.07.21 to 2025.11.12.\n"_s
+                                 << QString();
+        QTest::addRow("already current")
+            << QJsonObject{{u"latest"_s, u"2025.07.21"_s}} << false << 0
+            << u"yt-dlp is already current (2025.07.21).\n"_s << QString();
+        QTest::addRow("read-only tools folder")
+            << QJsonObject{{u"latest"_s, u"2025.11.12"_s}} << true << 1 << QString()
+            << u"error: yt-dlp could not be updated: there is no permission to write to the "
+               u"tools folder %1.\n"_s;
+    }
+    void updatesYtDlp() {
+        QFETCH(QJsonObject, action);
+        QFETCH(bool, readOnlyTools);
+        m_fake->setYtDlpVersion(u"2025.07.21"_s);
+        m_fake->setScenario({{u"update"_s, action}});
+        const QString tools = m_fake->toolsDirectory();
+        const auto writable = QFile::permissions(tools);
+        if (readOnlyTools) {
+            QVERIFY(QFile::setPermissions(tools, QFile::ReadOwner | QFile::ExeOwner |
+                                                     QFile::ReadOther | QFile::ExeOther));
+        }
+        const Run result = run({u"--update-yt-dlp"_s});
+        QFile::setPermissions(tools, writable);
+        QTEST(result.exitCode, "exitCode");
+        QTEST(result.out, "out");
+        // The steps, then the error if there is one.
+        QVERIFY2(result.err.startsWith(u"Checking the installed yt-dlp…\nLooking for a newer "
+                                       u"yt-dlp…\n"_s),
+                 qPrintable(result.err));
+        QFETCH(QString, errorLine);
+        if (!errorLine.isEmpty())
+            QVERIFY2(result.err.endsWith(errorLine.arg(tools)), qPrintable(result.err));
+        else
+            QVERIFY2(!result.err.contains(u"error:"_s), qPrintable(result.err));
     }
 
     void stopsCleanlyWhileEncoding_data() {

@@ -140,6 +140,8 @@ public:
     Pending<bool> loadResult; // the test settles it; a rejection is a failed read
     // Every save waits until the test settles it; `saves` lists them in the order they began.
     QList<Save> saves;
+    // Saves whose wait has ended, either way; the controller resumes in the same step.
+    int savesEnded = 0;
 
     QCoro::Task<std::optional<QString>> load() override {
         const QFuture<bool> done = loadResult.future();
@@ -149,7 +151,13 @@ public:
     QCoro::Task<void> save(QString folder) override {
         saves.append(Save{folder, {}});
         const QFuture<bool> done = saves.last().result.future();
-        co_await done;
+        try {
+            co_await done;
+        } catch (...) {
+            ++savesEnded;
+            throw;
+        }
+        ++savesEnded;
         stored = folder.isEmpty() ? std::nullopt : std::optional<QString>(folder);
     }
 };
@@ -166,9 +174,12 @@ struct ControllerHarness {
     bool holdMaintenance = false;
     std::unique_ptr<ClipController> controller;
 
-    explicit ControllerHarness(std::chrono::milliseconds cacheInterval = std::chrono::hours(1)) {
+    // `tools`: where the real services that the controller keeps (tool versions, the yt-dlp
+    // update) find their tools; nowhere by default.
+    explicit ControllerHarness(std::chrono::milliseconds cacheInterval = std::chrono::hours(1),
+                               std::optional<BundledTools> tools = std::nullopt) {
         ClipController::Services services;
-        services.tools = BundledTools(u"/nonexistent/tools"_s);
+        services.tools = tools ? *tools : BundledTools(u"/nonexistent/tools"_s);
         services.makePipeline = [this](const BundledTools &) {
             auto made = std::make_unique<FakePipeline>();
             made->holdMaintenance = holdMaintenance;

@@ -142,9 +142,11 @@ private Q_SLOTS:
         c.add(request(u"aaaaaaaaaaa"_s));
         const ClipJobPtr job = c.jobs().at(0);
         QTRY_COMPARE_WITH_TIMEOUT(m_fake->calls().size(), 1, 30000);
-        QSignalSpy spy(&c, &ClipController::changed);
         c.dispose();
-        QTest::qWait(500); // the killed download's failure arrives meanwhile
+        // dispose() drops every receiver of changed(): a spy made before could never count.
+        QSignalSpy spy(&c, &ClipController::changed);
+        // The queue stops once the killed download's failure has come back.
+        QTRY_VERIFY_WITH_TIMEOUT(!c.isDraining(), 30000);
         QCOMPARE(job->status, ClipJobStatus::downloading);
         QCOMPARE(job->error, std::nullopt);
         QCOMPARE(spy.size(), 0);

@@ -197,17 +197,31 @@ private Q_SLOTS:
         QCOMPARE(h.preferences->saves[0].folder, h.controller->defaultOutputDirectory());
     }
 
+    void afterDisposeSavesReachTheStoreButNothingReports_data() {
+        QTest::addColumn<bool>("saveFails");
+        QTest::addRow("saved") << false;
+        QTest::addRow("save fails") << true;
+    }
+
     void afterDisposeSavesReachTheStoreButNothingReports() {
+        QFETCH(bool, saveFails);
         ControllerHarness h;
         ClipController &c = *h.controller;
         c.editOutputDirectory(u"/last"_s);
-        QSignalSpy spy(&c, &ClipController::changed);
         c.dispose();
+        // dispose() drops every receiver of changed(): a spy made before could never count.
+        QSignalSpy spy(&c, &ClipController::changed);
         c.commitOutputDirectory();
         QCOMPARE(h.preferences->saves.size(), 1);
-        h.preferences->saves[0].result.resolve(true);
-        QTRY_COMPARE(h.preferences->stored, u"/last"_s);
-        QTest::qWait(10);
+        if (saveFails)
+            h.preferences->saves[0].result.reject(StateFailure(u"disk full"_s));
+        else
+            h.preferences->saves[0].result.resolve(true);
+        // The controller goes on in the same step as the store's save ends.
+        QTRY_COMPARE_WITH_TIMEOUT(h.preferences->savesEnded, 1, 20000);
+        QCOMPARE(h.preferences->stored,
+                 saveFails ? std::nullopt : std::optional<QString>(u"/last"_s));
+        QCOMPARE(c.outputDirectoryError(), std::nullopt);
         QCOMPARE(spy.size(), 0);
     }
 

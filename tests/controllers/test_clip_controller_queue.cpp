@@ -334,15 +334,17 @@ private Q_SLOTS:
         onProgress(true, 0.3);
         const QList<ClipJobPtr> jobs = c.jobs();
 
-        int listenerCalls = 0;
-        connect(&c, &ClipController::changed, this, [&listenerCalls] { ++listenerCalls; });
-        QSignalSpy spy(&c, &ClipController::changed);
         QSignalSpy modelChanges(c.jobModel(), &QAbstractItemModel::dataChanged);
         QSignalSpy modelRemovals(c.jobModel(), &QAbstractItemModel::rowsRemoved);
         QSignalSpy modelInserts(c.jobModel(), &QAbstractItemModel::rowsInserted);
         c.dispose();
         QVERIFY(h.pipeline->disposed);
         QVERIFY(h.catalog && h.catalog->disposed);
+        // dispose() drops every receiver of changed(), so only listeners connected afterwards
+        // can see a late emission.
+        int listenerCalls = 0;
+        connect(&c, &ClipController::changed, this, [&listenerCalls] { ++listenerCalls; });
+        QSignalSpy spy(&c, &ClipController::changed);
 
         c.add(makeRequest(u"eeeeeeeeeee"_s));
         c.retry(jobs[1]);
@@ -355,7 +357,8 @@ private Q_SLOTS:
         c.commitOutputDirectory();
         QCOMPARE(c.clearCache().isReady(), true);
         c.initializeCache();
-        QTest::qWait(30); // the stopped run's failure arrives meanwhile
+        // The queue stops once the stopped run's failure has come back.
+        QTRY_VERIFY_WITH_TIMEOUT(!c.isDraining(), 20000);
         QCOMPARE(c.jobs(), jobs);
         QCOMPARE(statuses(c),
                  QStringList({u"completed"_s, u"failed"_s, u"cutting"_s, u"queued"_s}));

@@ -131,6 +131,14 @@ private Q_SLOTS:
         QTest::addRow("embed with three segments")
             << u"youtube.com/embed/"_s + id + u"/x"_s << linkForm;
         QTest::addRow("unknown first segment") << u"youtube.com/clip/"_s + id << linkForm;
+        // Eleven characters of the id alphabet that name an embedded playlist or live stream.
+        QTest::addRow("embedded playlist")
+            << u"https://www.youtube.com/embed/videoseries?list=PL590L5WQmH8fJ54F369BLDSqIwcs-TCfs"_s
+            << linkForm;
+        QTest::addRow("embedded channel live stream")
+            << u"youtube.com/embed/live_stream?channel=UC4R8DWoMoI7CAwX8_LjQHig"_s << linkForm;
+        QTest::addRow("embedded playlist, embedding domain")
+            << u"www.youtube-nocookie.com/embed/videoseries?list=PL1"_s << linkForm;
         // The address is judged before its timestamp.
         QTest::addRow("channel page with a bad timestamp") << u"youtube.com/@x?t=abc"_s << linkForm;
         QTest::addRow("other site with a bad timestamp") << u"example.org/x?t=abc"_s << invalidUrl;

@@ -183,8 +183,8 @@ private Q_SLOTS:
                                                << u"Enter an end time for the clip."_s;
         QTest::addRow("no link") << QString() << u"0:40"_s << u"/tmp/clips"_s << true
                                  << u"Enter a valid YouTube video URL."_s;
-        QTest::addRow("blank folder") << canonical << u"0:40"_s << u"  "_s << true
-                                         << u"Choose a valid output directory."_s;
+        QTest::addRow("blank folder")
+            << canonical << u"0:40"_s << u"  "_s << true << u"Choose a valid output directory."_s;
     }
     void formChecksComeBeforeAnySubtitleWork() {
         QFETCH(QString, url);

@@ -168,6 +168,10 @@ private Q_SLOTS:
             visited << activeName();
         }
         QCOMPARE(visited, expected);
+        // Enter presses the focused button.
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(model()->formError(), u"Enter a valid YouTube video URL."_s,
+                                  20000);
         key(Qt::Key_Backtab);
         QCOMPARE(activeName(), u"autoSubtitlesSwitch"_s);
     }
@@ -188,6 +192,47 @@ private Q_SLOTS:
         key(Qt::Key_Space);
         QVERIFY(model()->includeSubtitles());
         QVERIFY(autoSwitch->isEnabled());
+    }
+
+    void everyControlIsNamedByItsVisibleLabel_data() {
+        QTest::addColumn<QString>("objectName");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("descriptionStart"); // its tooltip
+        QTest::addRow("link") << u"urlField"_s << u"YouTube URL"_s << u"Paste a timestamped"_s;
+        QTest::addRow("start") << u"startField"_s << u"Start"_s << u"Seconds, mm:ss"_s;
+        QTest::addRow("end") << u"endField"_s << u"End"_s << u"Required, later than Start."_s;
+        QTest::addRow("folder") << u"outputFolderField"_s << u"Output folder"_s << QString();
+        QTest::addRow("chooser") << u"chooseFolderButton"_s << u"Choose output folder"_s
+                                 << u"Choose output folder"_s;
+        QTest::addRow("quality") << u"qualityDropDown"_s << u"Desired quality"_s
+                                 << u"Best available"_s;
+        QTest::addRow("subtitles") << u"subtitlesSwitch"_s << u"Download subs"_s
+                                   << u"Embed the selected subtitle languages"_s;
+        QTest::addRow("auto subtitles")
+            << u"autoSubtitlesSwitch"_s << u"Include auto generated subs (experimental)"_s
+            << u"Include original auto generated"_s;
+        QTest::addRow("create") << u"createButton"_s << u"Create clip"_s << u"Reuses a temporary"_s;
+        QTest::addRow("heading") << u"formHeading"_s << u"New clip"_s << QString();
+        QTest::addRow("tip") << u"tipLine"_s << u"Tip: Right-click a YouTube video"_s << QString();
+    }
+    void everyControlIsNamedByItsVisibleLabel() {
+        QFETCH(QString, objectName);
+        QFETCH(QString, name);
+        QFETCH(QString, descriptionStart);
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(item(objectName));
+        QVERIFY(accessible);
+        QVERIFY2(accessible->text(QAccessible::Name).startsWith(name),
+                 qPrintable(accessible->text(QAccessible::Name)));
+        QVERIFY2(accessible->text(QAccessible::Description).startsWith(descriptionStart),
+                 qPrintable(accessible->text(QAccessible::Description)));
+    }
+
+    void theFolderFieldDescribesItselfByTheFullPath() {
+        model()->outputChanged(u"/run/user/1000/doc/3f2a91/Videos/Clips"_s);
+        QAccessibleInterface *accessible =
+            QAccessible::queryAccessibleInterface(item(u"outputFolderField"_s));
+        QCOMPARE(accessible->text(QAccessible::Description),
+                 u"/run/user/1000/doc/3f2a91/Videos/Clips"_s);
     }
 
     void theFormErrorIsALiveRegionNamedByItsMessage() {
@@ -234,10 +279,29 @@ private Q_SLOTS:
         QVERIFY(!field->hasActiveFocus());
         QVERIFY(model()->isChoosingDirectory());
         QVERIFY(!button->isEnabled());
+        QQuickItem *spinner = item(u"chooserSpinner"_s);
+        QVERIFY(spinner->property("item").value<QObject *>());
+        QCOMPARE(spinner->width(), 18.0);
         closed.resolve(true);
         QTRY_VERIFY_WITH_TIMEOUT(button->isEnabled(), 20000);
         QCOMPARE(field->property("text").toString(), u"Picked"_s);
+        QVERIFY(!spinner->property("item").value<QObject *>());
         QCOMPARE(controller()->outputDirectory(), u"/run/user/1000/doc/77/Picked"_s);
+    }
+
+    void theChooserButtonOpensTheFolderDialog() {
+        QQuickItem *button = item(u"chooseFolderButton"_s);
+        click(button);
+        QVERIFY(model()->isChoosingDirectory());
+        auto *dialog = m_view->rootObject()->findChild<QObject *>(u"folderDialog"_s);
+        QVERIFY(dialog);
+        QCOMPARE(dialog->property("acceptLabel").toString(), u"Save clips here"_s);
+        QVERIFY(dialog->property("visible").toBool());
+        const QString before = model()->outputInput();
+        QMetaObject::invokeMethod(dialog, "reject");
+        QTRY_VERIFY_WITH_TIMEOUT(!model()->isChoosingDirectory(), 20000);
+        QCOMPARE(model()->outputInput(), before);
+        QCOMPARE(model()->formError(), std::nullopt);
     }
 
     void theDurationShowsOnceTheFormIsValid() {

@@ -1,8 +1,11 @@
 // The command lines the pipeline hands to yt-dlp and ffmpeg, and how it reads their progress.
+#include "services/clip_check.h"
 #include "services/clip_encoder.h"
 #include "services/clip_subtitles.h"
 #include "services/source_download.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QTest>
 
 Q_DECLARE_METATYPE(tessaro::SubtitleRecord)
@@ -19,6 +22,24 @@ ClipRequest request(qint64 start, qint64 end, VideoQuality quality = VideoQualit
                     SubtitleTrackList tracks = {}) {
     return ClipRequest(u"abcdefghijk"_s, u"https://www.youtube.com/watch?v=abcdefghijk"_s,
                        u"/out"_s, start, end, !tracks.isEmpty(), tracks, quality);
+}
+
+// ffprobe's answer about a clip: streams as "type:codec", video at `rate`, and the duration.
+QJsonObject probed(const QStringList &streams, const QString &rate, const QString &duration) {
+    QJsonArray array;
+    for (const QString &stream : streams) {
+        QJsonObject object{{u"codec_type"_s, stream.section(u':', 0, 0)},
+                           {u"codec_name"_s, stream.section(u':', 1)}};
+        if (object.value(u"codec_type"_s) == u"video"_s) {
+            object.insert(u"avg_frame_rate"_s, rate);
+            object.insert(u"r_frame_rate"_s, rate);
+        }
+        array.append(object);
+    }
+    QJsonObject answer{{u"streams"_s, array}};
+    if (!duration.isNull())
+        answer.insert(u"format"_s, QJsonObject{{u"duration"_s, duration}});
+    return answer;
 }
 
 SubtitleRecord subtitle(const QString &language, const QString &title) {
@@ -199,6 +220,84 @@ private Q_SLOTS:
         QCOMPARE(parsed.has_value(), fraction >= 0);
         if (parsed)
             QCOMPARE(*parsed, fraction);
+    }
+
+    void clipCheckArguments() {
+        QCOMPARE(tessaro::clipCheckArguments(u"/work/clip.mkv"_s),
+                 (QStringList{u"-v"_s, u"error"_s, u"-show_entries"_s,
+                              u"stream=codec_type,codec_name,avg_frame_rate,r_frame_rate:"
+                              "format=duration"_s,
+                              u"-of"_s, u"json"_s, u"/work/clip.mkv"_s}));
+    }
+
+    void clipMismatches_data() {
+        QTest::addColumn<QJsonObject>("answer");
+        QTest::addColumn<qint64>("length");
+        QTest::addColumn<qsizetype>("subtitles");
+        QTest::addColumn<QStringList>("mismatches");
+        const QStringList plain{u"video:h264"_s, u"audio:aac"_s};
+        const QStringList twoTracks =
+            plain + QStringList{u"subtitle:webvtt"_s, u"subtitle:webvtt"_s};
+        const QString fps25 = u"25/1"_s;
+
+        QTest::addRow("as asked") << probed(plain, fps25, u"5.000000"_s) << qint64(5)
+                                  << qsizetype(0) << QStringList();
+        QTest::addRow("with both subtitle tracks")
+            << probed(twoTracks, fps25, u"5.0"_s) << qint64(5) << qsizetype(2) << QStringList();
+        QTest::addRow("a tenth short at 25 fps")
+            << probed(plain, fps25, u"4.900"_s) << qint64(5) << qsizetype(0) << QStringList();
+        QTest::addRow("more than a tenth short at 25 fps")
+            << probed(plain, fps25, u"4.2"_s) << qint64(5) << qsizetype(0)
+            << QStringList{u"The clip is 4.2 s long instead of the 5 s asked for."_s};
+        QTest::addRow("just past the slack, said in hundredths")
+            << probed(plain, fps25, u"4.86"_s) << qint64(5) << qsizetype(0)
+            << QStringList{u"The clip is 4.86 s long instead of the 5 s asked for."_s};
+        QTest::addRow("one frame short at 5 fps")
+            << probed(plain, u"5/1"_s, u"9.81"_s) << qint64(10) << qsizetype(0) << QStringList();
+        QTest::addRow("more than a frame short at 5 fps")
+            << probed(plain, u"5/1"_s, u"9.7"_s) << qint64(10) << qsizetype(0)
+            << QStringList{u"The clip is 9.7 s long instead of the 10 s asked for."_s};
+        QTest::addRow("unknown frame rate")
+            << probed(plain, u"0/0"_s, u"4.5"_s) << qint64(5) << qsizetype(0)
+            << QStringList{u"The clip is 4.5 s long instead of the 5 s asked for."_s};
+        QTest::addRow("no sound") << probed({u"video:h264"_s}, fps25, u"5"_s) << qint64(5)
+                                  << qsizetype(0)
+                                  << QStringList{
+                                         u"The clip has no sound although the source has."_s};
+        QTest::addRow("other codecs")
+            << probed({u"video:hevc"_s, u"audio:opus"_s}, fps25, u"5"_s) << qint64(5)
+            << qsizetype(0)
+            << QStringList{u"The clip's video is hevc instead of H.264."_s,
+                           u"The clip's sound is opus instead of AAC."_s};
+        QTest::addRow("no video, two sound streams")
+            << probed({u"audio:aac"_s, u"audio:aac"_s}, fps25, u"5"_s) << qint64(5) << qsizetype(0)
+            << QStringList{u"The clip has no video although the source has."_s,
+                           u"The clip has 2 sound streams instead of one."_s};
+        QTest::addRow("a subtitle track missing")
+            << probed(plain + QStringList{u"subtitle:webvtt"_s}, fps25, u"5"_s) << qint64(5)
+            << qsizetype(2) << QStringList{u"The clip has 1 WebVTT subtitle track instead of 2."_s};
+        QTest::addRow("subtitle tracks of another kind")
+            << probed(plain + QStringList{u"subtitle:subrip"_s}, fps25, u"5"_s) << qint64(5)
+            << qsizetype(1)
+            << QStringList{u"The clip has no WebVTT subtitle tracks instead of 1."_s,
+                           u"The clip has 1 subtitle track that is not WebVTT."_s};
+        QTest::addRow("subtitles nobody mapped")
+            << probed(twoTracks, fps25, u"5"_s) << qint64(5) << qsizetype(0)
+            << QStringList{u"The clip has 2 WebVTT subtitle tracks instead of none."_s};
+        QTest::addRow("no duration") << probed(plain, fps25, u"N/A"_s) << qint64(5) << qsizetype(0)
+                                     << QStringList{u"The clip's length cannot be read."_s};
+        QTest::addRow("nothing at all")
+            << QJsonObject() << qint64(5) << qsizetype(0)
+            << QStringList{u"The clip has no video although the source has."_s,
+                           u"The clip has no sound although the source has."_s,
+                           u"The clip's length cannot be read."_s};
+    }
+    void clipMismatches() {
+        QFETCH(QJsonObject, answer);
+        QFETCH(qint64, length);
+        QFETCH(qsizetype, subtitles);
+        QFETCH(QStringList, mismatches);
+        QCOMPARE(tessaro::clipMismatches(answer, {length, true, subtitles}), mismatches);
     }
 
     void outputNames() {

@@ -1,5 +1,6 @@
 // Whole pipeline runs: the fake yt-dlp writes small media, the real ffprobe and ffmpeg inspect
 // and cut it, and each delivered clip is checked with ffprobe.
+#include "entry_holder.h"
 #include "fake_tools.h"
 #include "media_checks.h"
 #include "test_support.h"
@@ -11,8 +12,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLockFile>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -623,6 +628,8 @@ private Q_SLOTS:
         QTest::addRow("during a subtitle pass") << u"subtitles"_s;
         QTest::addRow("when encoding starts") << u"encoding"_s;
         QTest::addRow("when encoding ends") << u"encoded"_s;
+        // The name is reserved right before the clip is copied out of the work folder.
+        QTest::addRow("while the clip is copied out") << u"delivery"_s;
     }
     void stopEndsTheRunCleanly() {
         QFETCH(QString, when);
@@ -656,6 +663,16 @@ private Q_SLOTS:
                     disposeSoon();
             });
             poll.start(20);
+        }
+        QFileSystemWatcher outputFolder;
+        if (when == u"delivery"_s) {
+            QVERIFY(QDir().mkpath(m_out));
+            QVERIFY(outputFolder.addPath(m_out));
+            // Stopped at once: the run must not get as far as reporting the clip as saved.
+            QObject::connect(&outputFolder, &QFileSystemWatcher::directoryChanged, [&] {
+                if (!entries(m_out).isEmpty() && !std::exchange(disposed, true))
+                    pipeline.dispose();
+            });
         }
         const bool subtitles = when == u"subtitles"_s;
         SubtitleTrackList tracks;
@@ -720,6 +737,101 @@ private Q_SLOTS:
         QVERIFY(recorder.events.isEmpty());
         QCOMPARE(m_fake->callKinds(), QStringList());
         verifyNoLeftovers();
+    }
+
+    // The encoded clip is looked at before it is saved; what differs from the request is said,
+    // and the clip is saved all the same.
+    void clipIsCheckedBeforeSaving_data() {
+        QTest::addColumn<double>("sourceLength");
+        QTest::addColumn<bool>("probeFails");
+        QTest::addColumn<QString>("warning"); // a pattern for the one warning, or none
+        QTest::addRow("as asked") << 3.0 << false << QString();
+        QTest::addRow("source ends within the end check's slack")
+            << 2.6 << false << u"^The clip is 2\\.[5-7] s long instead of the 3 s asked for\\.$"_s;
+        QTest::addRow("the check cannot run")
+            << 3.0 << true
+            << u"^Could not check the clip before saving it: ToolFailure: no luck \\(command: "
+               "Unable to inspect the clip\\)$"_s;
+    }
+    void clipIsCheckedBeforeSaving() {
+        QFETCH(double, sourceLength);
+        QFETCH(bool, probeFails);
+        QFETCH(QString, warning);
+        if (probeFails) {
+            // ffprobe as usual for the source, failing only for the check of the clip.
+            const QString ffprobe = QDir(m_fake->toolsDirectory()).filePath(u"ffprobe.exe"_s);
+            QVERIFY(QFile::remove(ffprobe));
+            writeFile(ffprobe, "#!/bin/sh\n"
+                               "case \"$*\" in *codec_name,avg_frame_rate*) echo 'no luck' >&2; "
+                               "exit 3;; esac\n"
+                               "exec " +
+                                   QFile::encodeName(QStandardPaths::findExecutable(u"ffprobe"_s)) +
+                                   " \"$@\"\n");
+            QVERIFY(QFile::setPermissions(ffprobe,
+                                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        }
+        m_fake->setScenario(QJsonObject{{u"download"_s, combinedDownload(sourceLength)}});
+        ClipPipeline pipeline(m_fake->tools(), m_cache);
+        Recorder recorder;
+        const auto outcome = run(pipeline, request(0, 3), recorder);
+        QVERIFY2(!outcome.error, qPrintable(failureMessage(outcome)));
+        if (warning.isEmpty()) {
+            QCOMPARE(recorder.warnings, QStringList());
+        } else {
+            QCOMPARE(recorder.warnings.size(), 1);
+            QVERIFY2(QRegularExpression(warning).match(recorder.warnings.at(0)).hasMatch(),
+                     qPrintable(recorder.warnings.at(0)));
+        }
+        const test::ClipInfo clip = test::inspectClip(*outcome.value);
+        QCOMPARE(clip.codecs(), (QStringList{u"h264"_s, u"aac"_s}));
+        QVERIFY(qAbs(clip.duration - std::min(sourceLength, 3.0)) <= 0.1);
+        verifyNoLeftovers();
+    }
+
+    // Another process is storing the same video and quality: this run neither reads nor
+    // replaces its half-written entry, and makes the clip from its own download.
+    void entryHeldByAnotherProcessIsLeftAlone() {
+        const QString entry = cacheEntry();
+        writeFile(QDir(entry).filePath(u"source.18.mp4"_s), "half written");
+        test::EntryHolder other;
+        QVERIFY(other.hold(m_cache, u"abcdefghijk-p720"_s));
+        m_fake->setScenario(QJsonObject{{u"download"_s, combinedDownload(3)}});
+
+        ClipPipeline pipeline(m_fake->tools(), m_cache);
+        Recorder recorder;
+        const auto outcome = run(pipeline, request(0, 2), recorder);
+        QVERIFY2(!outcome.error, qPrintable(failureMessage(outcome)));
+        QCOMPARE(recorder.warnings, QStringList());
+        QCOMPARE(m_fake->callKinds(), QStringList{u"download"_s});
+        QCOMPARE(test::inspectClip(*outcome.value).codecs(), (QStringList{u"h264"_s, u"aac"_s}));
+        QCOMPARE(entries(entry), QStringList{u"source.18.mp4"_s});
+        QCOMPARE(readFile(QDir(entry).filePath(u"source.18.mp4"_s)), QByteArray("half written"));
+        QVERIFY(other.release());
+        verifyNoLeftovers();
+    }
+
+    // A reused source stays held while ffmpeg reads it and is let go once the clip is cut.
+    void reusedSourceIsHeldWhileEncoding() {
+        const QString entry = cacheEntry();
+        QVERIFY(QDir().mkpath(entry));
+        QVERIFY(test::makeMedia(QDir(entry).filePath(u"source.18.mp4"_s), {.duration = 3}));
+        writeFile(QDir(entry).filePath(u"complete"_s), {});
+        ClipPipeline pipeline(m_fake->tools(), m_cache);
+        const SourceCache cache(m_cache);
+        Recorder recorder;
+        QList<bool> heldWhileEncoding;
+        recorder.onProgressHook = [&](bool encoding, std::optional<double>) {
+            if (encoding)
+                heldWhileEncoding << !cache.tryLock(u"abcdefghijk-p720"_s);
+        };
+        const auto outcome = run(pipeline, request(0, 2), recorder);
+        QVERIFY2(!outcome.error, qPrintable(failureMessage(outcome)));
+        QCOMPARE(m_fake->callKinds(), QStringList());
+        QVERIFY(heldWhileEncoding.size() >= 2);
+        QVERIFY(!heldWhileEncoding.contains(false));
+        test::EntryHolder other;
+        QVERIFY(other.hold(m_cache, u"abcdefghijk-p720"_s));
+        QVERIFY(other.release());
     }
 
     void unwritableCacheStillMakesTheClip() {

@@ -1,3 +1,4 @@
+#include "entry_holder.h"
 #include "services/source_cache.h"
 #include "test_support.h"
 
@@ -29,6 +30,10 @@ void setModified(const QString &path, const QDateTime &time) {
 QStringList entries(const QString &folder) {
     return QDir(folder).entryList(
         QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+QString folderOf(const std::optional<SourceCache::Entry> &entry) {
+    return entry ? entry->folder : QString();
 }
 
 template <typename T> QString failureMessage(const test::Outcome<T> &outcome) {
@@ -100,7 +105,7 @@ private Q_SLOTS:
         QVERIFY(!found.error);
         QCOMPARE(found.value->has_value(), fresh);
         if (fresh)
-            QCOMPARE(**found.value, entry);
+            QCOMPARE(folderOf(*found.value), entry);
         QCOMPARE(QFileInfo::exists(entry), fresh);
 
         // prune makes the same decision
@@ -187,7 +192,7 @@ private Q_SLOTS:
             QCOMPARE(copy.readAll(), name.toUtf8().repeated(1000));
         }
         auto found = test::runTask(cache.find(u"abcdefghijk"_s, u"p720"_s));
-        QCOMPARE(found.value->value_or(QString()), old);
+        QCOMPARE(folderOf(*found.value), old);
     }
 
     void failedStoreLeavesNoEntry() {
@@ -222,7 +227,7 @@ private Q_SLOTS:
         QVERIFY(test::runTask(cache.invalidate(p720)).value);
         QVERIFY(!QFileInfo::exists(p720));
         auto found = test::runTask(cache.find(u"abcdefghijk"_s, u"best"_s));
-        QCOMPARE(found.value->value_or(QString()), best);
+        QCOMPARE(folderOf(*found.value), best);
         // invalidating what is already gone is fine
         QVERIFY(test::runTask(cache.invalidate(p720)).value);
     }
@@ -237,6 +242,87 @@ private Q_SLOTS:
         QVERIFY(!found.value->has_value());
         QVERIFY(QFileInfo(m_root).isDir());
         QVERIFY(entries(m_root).isEmpty());
+    }
+
+    // Another process holds an entry that it is still writing, beside a stale one that nobody
+    // holds: the held entry survives every operation until the other process lets it go.
+    void entryHeldByAnotherProcess_data() {
+        QTest::addColumn<QString>("operation");
+        QTest::addRow("find") << u"find"_s;
+        QTest::addRow("store") << u"store"_s;
+        QTest::addRow("prune") << u"prune"_s;
+        QTest::addRow("clear") << u"clear"_s;
+    }
+    void entryHeldByAnotherProcess() {
+        QFETCH(QString, operation);
+        const QString held = makeEntry(u"abcdefghijk-p720"_s, std::nullopt);
+        const QString free =
+            makeEntry(u"zyxwvutsrqp-best"_s, QDateTime::currentDateTime().addSecs(-48 * 3600));
+        const QString work = QDir(m_dir.path()).filePath(u"work"_s);
+        QDir().mkpath(work);
+        const QString download = QDir(work).filePath(u"source.22.mp4"_s);
+        writeFile(download, "this run's download");
+
+        SourceCache cache(m_location);
+        auto apply = [&]() -> test::Outcome<bool> {
+            if (operation == u"find"_s) {
+                auto found = test::runTask(cache.find(u"abcdefghijk"_s, u"p720"_s));
+                return {found.value ? std::optional(found.value->has_value()) : std::nullopt,
+                        found.error, found.finished};
+            }
+            if (operation == u"store"_s)
+                return test::runTask(cache.store(u"abcdefghijk"_s, u"p720"_s, {download}));
+            return test::runTask(operation == u"prune"_s ? cache.prune() : cache.clear());
+        };
+
+        test::EntryHolder other;
+        QVERIFY(other.hold(m_location, u"abcdefghijk-p720"_s));
+        const auto whileHeld = apply();
+        QVERIFY2(!whileHeld.error, qPrintable(failureMessage(whileHeld)));
+        // find finds nothing and store stores nothing; prune and clear count as done.
+        QCOMPARE(*whileHeld.value, operation == u"prune"_s || operation == u"clear"_s);
+        QCOMPARE(entries(held), QStringList{u"source.18.mp4"_s});
+        QCOMPARE(QFileInfo::exists(free), operation == u"find"_s || operation == u"store"_s);
+
+        QVERIFY(other.release());
+        const auto afterwards = apply();
+        QVERIFY2(!afterwards.error, qPrintable(failureMessage(afterwards)));
+        if (operation == u"store"_s) {
+            QCOMPARE(*afterwards.value, true);
+            QCOMPARE(entries(held), (QStringList{u"complete"_s, u"source.22.mp4"_s}));
+        } else {
+            QVERIFY(!QFileInfo::exists(held));
+        }
+        QCOMPARE(QFileInfo::exists(m_root), operation != u"clear"_s);
+    }
+
+    // A holder that died without letting go leaves a lock file whose process no longer runs.
+    void lockOfAVanishedProcessIsTakenOver() {
+        const QString entry =
+            makeEntry(u"abcdefghijk-p720"_s, QDateTime::currentDateTime().addSecs(-48 * 3600));
+        test::EntryHolder other;
+        QVERIFY(other.hold(m_location, u"abcdefghijk-p720"_s));
+        QVERIFY(other.crash());
+        QVERIFY(!QDir(QDir(m_location).filePath(u"source-locks"_s)).isEmpty());
+        SourceCache cache(m_location);
+        QVERIFY(test::runTask(cache.prune()).value);
+        QVERIFY(!QFileInfo::exists(entry));
+    }
+
+    // A run holds what find gave it: another process gets nothing until the run lets it go.
+    void foundEntryIsHeldUntilReleased() {
+        const QString entry = makeEntry(u"abcdefghijk-p720"_s, QDateTime::currentDateTime());
+        SourceCache cache(m_location);
+        auto found = test::runTask(cache.find(u"abcdefghijk"_s, u"p720"_s));
+        QCOMPARE(folderOf(*found.value), entry);
+        {
+            test::EntryHolder other;
+            QVERIFY(!other.hold(m_location, u"abcdefghijk-p720"_s));
+        }
+        found.value->reset();
+        test::EntryHolder other;
+        QVERIFY(other.hold(m_location, u"abcdefghijk-p720"_s));
+        QVERIFY(other.release());
     }
 
     void unusableCacheFolder_data() {

@@ -47,6 +47,14 @@ private Q_SLOTS:
                "<00:00:11.000><c> world</c>\n"_s
             << u"WEBVTT\n\n00:00:00.000 --> 00:00:02.000\nhello<00:00:00.000><c> big</c>"
                "<00:00:01.000><c> world</c>\n"_s;
+        // Hour fields too long for the arithmetic lie beyond every clip, never at its start.
+        QTest::addRow("huge hours end a cue after the range")
+            << u"WEBVTT\n\n00:00:12.000 --> 2222222222222222200:00:10.000\nto the end\n"_s
+            << u"WEBVTT\n\n00:00:02.000 --> 00:00:05.000\nto the end\n"_s;
+        QTest::addRow("hours beyond 64 bits are not read as none")
+            << u"WEBVTT\n\n99999999999999999999:00:12.000 --> 99999999999999999999:00:13.000\n"
+               u"far away\n"_s
+            << u"WEBVTT\n"_s;
         QTest::addRow("CRLF, BOM and blank line runs")
             << u"\uFEFFWEBVTT\r\n\r\n\r\n00:00:12.000 --> 00:00:13.000\r\ntext\r\n"_s
             << u"WEBVTT\n\n00:00:02.000 --> 00:00:03.000\ntext\n"_s;

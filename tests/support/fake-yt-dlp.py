@@ -19,6 +19,7 @@ LOG = os.path.join(TOOLS, "yt-dlp.log")
 KINDS_LOG = os.path.join(TOOLS, "yt-dlp.kinds.log")
 SCENARIO = os.path.join(TOOLS, "yt-dlp.scenario.json")
 SOURCE_DIR_FILE = os.path.join(TOOLS, "yt-dlp.source-dir")
+VERSION_FILE = os.path.join(TOOLS, "yt-dlp.version")
 
 # Containers and codecs for the file endings the tests use; anything else becomes Matroska.
 CONTAINERS = {
@@ -172,16 +173,26 @@ def action_for(kind, earlier):
     return action
 
 
-def main():
-    argv = sys.argv[1:]
-    kind = kind_of(argv)
-    earlier = log_call(argv, kind)
-    action = action_for(kind, earlier)
+def installed_version():
+    """The version that --version prints: yt-dlp.version beside the fake, else today's date (a
+    fresh release, so that nothing looks out of date unless a test says so)."""
+    if os.path.exists(VERSION_FILE):
+        with open(VERSION_FILE, encoding="utf-8") as f:
+            return f.read().strip()
+    return time.strftime("%Y.%m.%d")
 
-    template = option_value(argv, "--output", "-o") or "%(title)s [%(id)s].%(ext)s"
+
+def folder_writable(folder):
+    """As for a user without special rights: root may write anywhere, so a folder without write
+    bits counts as read-only here, as it would for the people who run the program."""
+    mode = os.stat(folder).st_mode
+    return os.access(folder, os.W_OK) and bool(mode & 0o222)
+
+
+def finish(action, template=None):
+    """Performs an action's files, output, wait and exit code."""
     for entry in action.get("files", []):
-        write_file(entry, template)
-
+        write_file(entry, template or "%(title)s [%(id)s].%(ext)s")
     out = action.get("stdout", [])
     if isinstance(out, str):
         sys.stdout.write(out)
@@ -191,13 +202,62 @@ def main():
     sys.stdout.flush()
     sys.stderr.write(action.get("stderr", ""))
     sys.stderr.flush()
-
     if action.get("hang", False):
         while True:
             time.sleep(3600)
     if action.get("delaySeconds", 0):
         time.sleep(float(action["delaySeconds"]))
     sys.exit(int(action.get("exitCode", 0)))
+
+
+def self_update(action):
+    """--update-to: replaces the installed version with the scenario's "latest", as the real
+    self-update of the standalone build does. An action with an "exitCode" is performed as it
+    stands instead (for failures such as a missing network)."""
+    if "exitCode" in action:
+        finish(action)
+    current = installed_version()
+    latest = action.get("latest", current)
+    print(f"Current version: stable@{current} from yt-dlp/yt-dlp")
+    print(f"Latest version: stable@{latest} from yt-dlp/yt-dlp")
+    sys.stdout.flush()
+    if latest == current:
+        print(f"yt-dlp is up to date (stable@{current} from yt-dlp/yt-dlp)")
+        sys.exit(0)
+    if not folder_writable(TOOLS):
+        sys.stderr.write(
+            f"ERROR: Unable to write to {os.path.abspath(sys.argv[0])}; Try running as administrator\n")
+        sys.exit(1)
+    print(f"Updating to stable@{latest} from yt-dlp/yt-dlp ...")
+    sys.stdout.flush()
+    if action.get("delaySeconds", 0):
+        time.sleep(float(action["delaySeconds"]))
+    with open(VERSION_FILE, "w", encoding="utf-8") as f:
+        f.write(latest + "\n")
+    # The real update replaces the program file itself.
+    os.utime(os.path.abspath(sys.argv[0]))
+    print(f"Updated yt-dlp to stable@{latest} from yt-dlp/yt-dlp")
+    sys.exit(0)
+
+
+def main():
+    argv = sys.argv[1:]
+    # The version query changes nothing and is not a call of the program's work: not logged.
+    if "--version" in options(argv):
+        print(installed_version())
+        sys.exit(0)
+    if "--update-to" in options(argv):
+        try:
+            earlier = log_call(argv, "update")
+        except OSError:
+            earlier = 0  # a read-only tools folder, for a user who is not root
+        self_update(action_for("update", earlier))
+    kind = kind_of(argv)
+    earlier = log_call(argv, kind)
+    action = action_for(kind, earlier)
+
+    template = option_value(argv, "--output", "-o") or "%(title)s [%(id)s].%(ext)s"
+    finish(action, template)
 
 
 if __name__ == "__main__":

@@ -1,5 +1,7 @@
 #include "fake_tools.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -78,7 +80,9 @@ FakeTools::FakeTools() : m_root(QDir::tempPath() + u"/tessaro-fake-tools-XXXXXX"
         !script.isEmpty() && QDir().mkpath(tools) && writeFile(tools + u"/yt-dlp.exe"_s, script) &&
         makeExecutable(tools + u"/yt-dlp.exe"_s) &&
         writeFile(tools + u"/yt-dlp.source-dir"_s, QByteArrayLiteral(TESSARO_SOURCE_TREE) + '\n') &&
-        writeFile(tools + u"/deno.exe"_s, "#!/bin/sh\nexit 0\n") &&
+        writeFile(tools + u"/deno.exe"_s,
+                  "#!/bin/sh\n[ \"$1\" = --version ] && echo 'deno 2.1.4 (stable, release, "
+                  "x86_64-unknown-linux-gnu)'\nexit 0\n") &&
         makeExecutable(tools + u"/deno.exe"_s);
     for (const QString &name : {u"ffmpeg"_s, u"ffprobe"_s}) {
         const QString real = systemTool(name);
@@ -115,6 +119,24 @@ QList<QStringList> FakeTools::calls() const {
 
 QStringList FakeTools::callKinds() const {
     return readLines(toolsDirectory() + u"/yt-dlp.kinds.log"_s);
+}
+
+void FakeTools::setYtDlpVersion(const QString &version) {
+    writeFile(toolsDirectory() + u"/yt-dlp.version"_s, version.toUtf8() + '\n');
+    // As a replaced program file would: a new modification time, one second on, so that readers
+    // that remember the file's time see the change even within one clock tick.
+    QFile program(toolsDirectory() + u"/yt-dlp.exe"_s);
+    if (program.open(QIODevice::ReadWrite)) {
+        const QDateTime before = program.fileTime(QFileDevice::FileModificationTime);
+        program.setFileTime(before.addSecs(1), QFileDevice::FileModificationTime);
+    }
+}
+
+QString FakeTools::ytDlpVersion() const {
+    QFile file(toolsDirectory() + u"/yt-dlp.version"_s);
+    if (!file.open(QIODevice::ReadOnly))
+        return QDate::currentDate().toString(u"yyyy.MM.dd"_s);
+    return QString::fromUtf8(file.readAll()).trimmed();
 }
 
 bool makeMedia(const QString &path, const MediaSpec &media) {

@@ -30,6 +30,10 @@ public:
     // The kind of every call so far ("metadata", "download", "subtitles-manual", ...).
     [[nodiscard]] QStringList callKinds() const;
 
+    // The version the fake yt-dlp reports (and its self-update replaces); today's date until set.
+    void setYtDlpVersion(const QString &version);
+    [[nodiscard]] QString ytDlpVersion() const;
+
 private:
     QTemporaryDir m_root;
     bool m_valid = false;

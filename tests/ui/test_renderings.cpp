@@ -68,6 +68,8 @@ class TestRenderings : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         QStandardPaths::setTestModeEnabled(true);
+        // The program's own identity: the workspace reads its remembered folder under it.
+        applyApplicationIdentity();
         QSettings().clear();
         if (QGuiApplication::platformName() != u"xcb"_s)
             qWarning("Rendering without a real display; effects may be missing from the PNGs");
@@ -122,24 +124,51 @@ private Q_SLOTS:
     void root_data() {
         QTest::addColumn<QString>("themeMode");
         QTest::addColumn<bool>("dark");
-        QTest::addRow("light") << u"light"_s << false;
-        QTest::addRow("dark") << u"dark"_s << true;
+        QTest::addColumn<QSize>("size");
+        QTest::addRow("light wide") << u"light"_s << false << QSize(1200, 800);
+        QTest::addRow("dark wide") << u"dark"_s << true << QSize(1200, 800);
+        QTest::addRow("light compact") << u"light"_s << false << QSize(700, 800);
+        QTest::addRow("dark compact") << u"dark"_s << true << QSize(700, 800);
     }
     void root() {
         QFETCH(QString, themeMode);
         QFETCH(bool, dark);
+        QFETCH(QSize, size);
         QQuickView &view = newView();
         view.setInitialProperties({{u"themeMode"_s, themeMode}});
         view.setSource(rootItemUrl());
         QCOMPARE(view.status(), QQuickView::Ready);
-        QVERIFY(showAndWait(view, QSize(1200, 800)));
+        QVERIFY(showAndWait(view, size));
 
         const QImage frame = grabFrame(view);
         QVERIFY(!frame.isNull());
-        QVERIFY(frame.save(rendersFolder() + u"/root-"_s + themeMode + u".png"_s));
-        const QRgb background = (dark ? AppTheme::dark() : AppTheme::light()).pageBackground.rgba();
-        for (const QPointF point : {QPointF(3, 3), QPointF(600, 400), QPointF(1195, 795)})
-            QCOMPARE(pixelAt(frame, point * frame.devicePixelRatio()), background);
+        QVERIFY(frame.save(rendersFolder() + u"/root-"_s + themeMode + u"-"_s +
+                           QString::number(size.width()) + u"x"_s + QString::number(size.height()) +
+                           u".png"_s));
+        const ThemeData &expected = dark ? AppTheme::dark() : AppTheme::light();
+        const qreal ratio = frame.devicePixelRatio();
+        QCOMPARE(pixelAt(frame, QPointF(3, 3) * ratio), expected.pageBackground.rgba());
+        // The form stands on its panel's surface, its create button in the crimson accent.
+        const auto *panel = view.rootObject()->findChild<QQuickItem *>(u"formPanel"_s);
+        QVERIFY(panel);
+        QCOMPARE(pixelAt(frame, panel->mapToScene({panel->width() / 2, 8}) * ratio),
+                 expected.colors.surface.rgba());
+        const auto *button = view.rootObject()->findChild<QQuickItem *>(u"createButton"_s);
+        QVERIFY(button);
+        QCOMPARE(pixelAt(frame, button->mapToScene({8, button->height() / 2}) * ratio),
+                 expected.colors.primary.rgba());
+        // Side by side from 940 of content width, stacked below it.
+        const auto *queue = view.rootObject()->findChild<QQuickItem *>(u"queuePanel"_s);
+        QVERIFY(queue);
+        const QPointF formAt = panel->mapToScene({0, 0});
+        const QPointF queueAt = queue->mapToScene({0, 0});
+        if (size.width() >= 940 + 64) {
+            QCOMPARE(queueAt.y(), formAt.y());
+            QCOMPARE(queueAt.x(), formAt.x() + panel->width() + 24);
+        } else {
+            QCOMPARE(queueAt.x(), formAt.x());
+            QCOMPARE(queueAt.y(), formAt.y() + panel->height() + 24);
+        }
     }
 
     void everyStartBeginsWithSystem() {

@@ -4,9 +4,11 @@
 #include "services/clip_pipeline.h"
 #include "services/output_folder_preferences.h"
 #include "services/subtitle_catalog.h"
+#include "services/yt_dlp_trouble.h"
 
 #include <QCoroFuture>
 #include <QDebug>
+#include <QScopeGuard>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -21,6 +23,8 @@ ClipController::ClipController(QObject *parent) : ClipController(Services{}, par
 ClipController::ClipController(Services services, QObject *parent)
     : QObject(parent), m_services(std::move(services)), m_jobQueue(new ClipJobListModel(this)),
       m_tools(m_services.tools ? *m_services.tools : BundledTools()) {
+    m_subtitleTrackModel = new SubtitleTrackListModel(this);
+    m_selectedSubtitleTrackModel = new SubtitleTrackListModel(this);
     m_preferences = m_services.preferences ? std::move(m_services.preferences)
                                            : std::make_unique<OutputFolderPreferences>();
 }
@@ -30,8 +34,11 @@ ClipController::~ClipController() {
 }
 
 void ClipController::notify() {
-    if (!m_disposed)
-        Q_EMIT changed();
+    if (m_disposed)
+        return;
+    // The models first, so that whoever reacts to the notification finds them current.
+    updateSubtitleModels();
+    Q_EMIT changed();
 }
 
 std::shared_ptr<ClipPipeline> ClipController::pipeline() {
@@ -110,6 +117,10 @@ void ClipController::dispose() {
         m_cacheTimer->stop();
     subtitleCatalog()->dispose();
     pipeline()->dispose();
+    if (m_toolInventory)
+        m_toolInventory->dispose();
+    if (m_ytDlpUpdater)
+        m_ytDlpUpdater->dispose();
     disconnect(this, &ClipController::changed, nullptr, nullptr);
     Q_EMIT disposedChanged();
 }
@@ -147,6 +158,15 @@ QCoro::Task<void> ClipController::drain() {
     };
     try {
         while (!m_disposed && nextQueued()) {
+            // An update of yt-dlp goes first: the queue waits for it, and it waits for the job
+            // that runs.
+            const std::shared_ptr<ToolUseGate> gate = m_ytDlpGate;
+            QCoro::Task<bool> turn = enterYtDlpUse();
+            if (!co_await std::move(turn))
+                co_return;
+            const auto leave = qScopeGuard([gate] { gate->leave(); });
+            if (m_disposed)
+                break;
             // Every job starts right after a fresh prune; a failing prune only records
             // cacheError.
             const QFuture<void> prune = maintainCache(false).future();
@@ -183,6 +203,7 @@ QCoro::Task<void> ClipController::runJob(ClipJobPtr job) {
     const QPointer<ClipController> self(this);
     std::optional<QString> outputPath;
     std::exception_ptr failure;
+    const auto subtitlePassFailed = std::make_shared<bool>(false);
     try {
         // Held by this frame: the run must be able to finish even if the controller is deleted.
         const std::shared_ptr<ClipPipeline> runner = pipeline();
@@ -191,7 +212,10 @@ QCoro::Task<void> ClipController::runJob(ClipJobPtr job) {
             if (self)
                 self->onJobProgress(job, encoding, fraction);
         };
-        ClipPipeline::WarningCallback onWarning = [self, job](const QString &message) {
+        ClipPipeline::WarningCallback onWarning = [self, job,
+                                                   subtitlePassFailed](const QString &message) {
+            if (isFailedSubtitlePass(message))
+                *subtitlePassFailed = true;
             if (self)
                 self->onJobWarning(job, message);
         };
@@ -203,6 +227,17 @@ QCoro::Task<void> ClipController::runJob(ClipJobPtr job) {
     }
     if (!self || m_disposed)
         co_return; // the application is closing; the job is left as it was
+    // An old yt-dlp is the usual reason why it stops working with the video service.
+    if (isFailedDownload(failure) || *subtitlePassFailed) {
+        QCoro::Task<std::optional<QString>> reading = oldYtDlpHintNow();
+        const std::optional<QString> hint = co_await std::move(reading);
+        if (!self || m_disposed)
+            co_return;
+        if (hint) {
+            onJobWarning(job, *hint);
+            Q_EMIT toolHintAdded(job->id, *hint);
+        }
+    }
     if (failure) {
         job->error = errorText(failure);
         job->progress.reset();

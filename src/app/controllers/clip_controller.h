@@ -6,12 +6,16 @@
 
 #include "controllers/async_operation.h"
 #include "controllers/clip_job_list_model.h"
+#include "controllers/subtitle_track_list_model.h"
+#include "controllers/tool_use_gate.h"
 #include "models/clip_job.h"
 #include "models/subtitle_track.h"
 #include "services/bundled_tools.h"
 #include "services/clip_pipeline.h"
 #include "services/output_folder_preferences.h"
 #include "services/subtitle_catalog.h"
+#include "services/tool_inventory.h"
+#include "services/yt_dlp_updater.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -41,6 +45,10 @@ class ClipController : public QObject {
     Q_PROPERTY(QString subtitleVideoId READ subtitleVideoIdText NOTIFY changed)
     Q_PROPERTY(QVariantList subtitleTracks READ subtitleTrackItems NOTIFY changed)
     Q_PROPERTY(QVariantList selectedSubtitleTracks READ selectedSubtitleTrackItems NOTIFY changed)
+    // The same two lists as models that change row by row, for views that keep their delegates.
+    Q_PROPERTY(tessaro::SubtitleTrackListModel *subtitleTrackModel READ subtitleTrackModel CONSTANT)
+    Q_PROPERTY(tessaro::SubtitleTrackListModel *selectedSubtitleTrackModel READ
+                   selectedSubtitleTrackModel CONSTANT)
     Q_PROPERTY(bool subtitleLoading READ isSubtitleLoading NOTIFY changed)
     Q_PROPERTY(bool subtitlesLoaded READ subtitlesLoaded NOTIFY changed)
     Q_PROPERTY(QString subtitleError READ subtitleErrorText NOTIFY changed)
@@ -55,6 +63,9 @@ class ClipController : public QObject {
     Q_PROPERTY(QString outputDirectory READ outputDirectory NOTIFY changed)
     Q_PROPERTY(QString outputDirectoryError READ outputDirectoryErrorText NOTIFY changed)
 
+    Q_PROPERTY(bool ytDlpUpdating READ isYtDlpUpdating NOTIFY changed)
+    Q_PROPERTY(QString ytDlpUpdateStep READ ytDlpUpdateStep NOTIFY changed)
+
 public:
     // What the controller works with. Each member left empty means the real one; the pipeline and
     // the catalog are still built only on first use, from `tools`.
@@ -64,6 +75,8 @@ public:
         std::function<std::unique_ptr<SubtitleCatalog>(const BundledTools &)> makeCatalog;
         std::unique_ptr<OutputFolderPreferences> preferences;
         std::chrono::milliseconds cacheInterval = std::chrono::hours(1);
+        // Today's date for yt-dlp's age; the system clock when empty.
+        ToolInventory::Today today;
     };
 
     explicit ClipController(QObject *parent = nullptr);
@@ -97,6 +110,12 @@ public:
     // Visible tracks of the loaded ones, and of the selection, in their order.
     [[nodiscard]] SubtitleTrackList subtitleTracks() const;
     [[nodiscard]] SubtitleTrackList selectedSubtitleTracks() const;
+    [[nodiscard]] SubtitleTrackListModel *subtitleTrackModel() const {
+        return m_subtitleTrackModel;
+    }
+    [[nodiscard]] SubtitleTrackListModel *selectedSubtitleTrackModel() const {
+        return m_selectedSubtitleTrackModel;
+    }
     [[nodiscard]] bool isSubtitleLoading() const { return m_subtitleLoad.has_value(); }
     [[nodiscard]] std::optional<AsyncOperation> subtitleLoad() const { return m_subtitleLoad; }
     [[nodiscard]] bool subtitlesLoaded() const { return m_subtitlesLoaded; }
@@ -137,10 +156,25 @@ public:
     // Saves the current folder after every earlier save; only the newest save reports.
     Q_INVOKABLE void commitOutputDirectory();
 
+    // --- Tools
+    // Reads the tools folder's tool versions; shared with the about dialog's tools section.
+    [[nodiscard]] std::shared_ptr<ToolInventory> toolInventory();
+    // Starts or joins the update of the tools folder's yt-dlp. It waits for the running clip and
+    // subtitle listings, and holds back the queue and new listings until it ends. The result is
+    // lastYtDlpUpdate() once the operation has finished (none when the controller was disposed).
+    AsyncOperation updateYtDlp();
+    [[nodiscard]] bool isYtDlpUpdating() const { return m_ytDlpUpdate.has_value(); }
+    // What the running update does now, one short text; empty when none runs.
+    [[nodiscard]] QString ytDlpUpdateStep() const { return m_ytDlpUpdateStep; }
+    [[nodiscard]] std::optional<YtDlpUpdate> lastYtDlpUpdate() const { return m_lastYtDlpUpdate; }
+
 Q_SIGNALS:
     void changed();
     // Once, from dispose(): changed() falls silent then, so `disposed` needs a signal of its own.
     void disposedChanged();
+    // The controller's own hint about an old yt-dlp, added to a job's warning text (also part of
+    // the job; this is for front ends that show each warning on its own).
+    void toolHintAdded(const QString &jobId, const QString &hint);
 
 private:
     void notify();
@@ -155,11 +189,20 @@ private:
     void onJobWarning(const ClipJobPtr &job, const QString &message);
 
     [[nodiscard]] bool isSubtitleVisible(const SubtitleTrack &track) const;
+    void updateSubtitleModels();
     QCoro::Task<void> runSubtitleLoad(QString url, quint64 generation, AsyncOperation operation);
 
     AsyncOperation maintainCache(bool clear);
     QCoro::Task<void> runMaintenance(bool clear, AsyncOperation operation);
     void onCacheTimer();
+
+    // Waits until no update of yt-dlp holds it back, then counts one use; false when the
+    // controller went away meanwhile. Pair true with m_ytDlpGate->leave().
+    QCoro::Task<bool> enterYtDlpUse();
+    // The old-yt-dlp hint for a failure that yt-dlp may have caused; none for a recent release.
+    QCoro::Task<std::optional<QString>> oldYtDlpHintNow();
+    QCoro::Task<void> runYtDlpUpdate(AsyncOperation operation);
+    void setYtDlpUpdateStep(const QString &step);
 
     QCoro::Task<void> runOutputSave(QString folder, quint64 generation, AsyncOperation previous,
                                     AsyncOperation operation);
@@ -186,6 +229,8 @@ private:
     std::optional<QString> m_subtitleError;
     quint64 m_subtitleGeneration = 0;
     bool m_includeAutoGeneratedSubtitles = false;
+    SubtitleTrackListModel *m_subtitleTrackModel = nullptr;
+    SubtitleTrackListModel *m_selectedSubtitleTrackModel = nullptr;
 
     // Shared with the saves in flight, which finish even when the controller goes away.
     std::shared_ptr<OutputFolderPreferences> m_preferences;
@@ -208,6 +253,14 @@ private:
     std::optional<AsyncOperation> m_cacheMaintenance;
     bool m_cacheInitialized = false;
     std::optional<QString> m_cacheError;
+
+    // Shared with the coroutines that wait on it, which may outlive a deleted controller.
+    std::shared_ptr<ToolUseGate> m_ytDlpGate = std::make_shared<ToolUseGate>();
+    std::shared_ptr<ToolInventory> m_toolInventory;
+    std::shared_ptr<YtDlpUpdater> m_ytDlpUpdater;
+    std::optional<AsyncOperation> m_ytDlpUpdate;
+    QString m_ytDlpUpdateStep;
+    std::optional<YtDlpUpdate> m_lastYtDlpUpdate;
 };
 
 } // namespace tessaro

@@ -4,6 +4,7 @@
 #include "controllers/error_text.h"
 #include "models/clip_request.h"
 #include "services/subtitle_catalog.h"
+#include "services/yt_dlp_trouble.h"
 #include "support/failures.h"
 
 #include <QCoroFuture>
@@ -65,6 +66,11 @@ SubtitleTrackList ClipController::selectedSubtitleTracks() const {
     return visible;
 }
 
+void ClipController::updateSubtitleModels() {
+    m_subtitleTrackModel->setTracks(subtitleTracks());
+    m_selectedSubtitleTrackModel->setTracks(selectedSubtitleTracks());
+}
+
 QVariantList ClipController::subtitleTrackItems() const {
     return trackItems(subtitleTracks());
 }
@@ -120,9 +126,22 @@ void ClipController::requestSubtitles(const QString &link, bool retry) {
 QCoro::Task<void> ClipController::runSubtitleLoad(QString url, quint64 generation,
                                                   AsyncOperation operation) {
     const QPointer<ClipController> self(this);
+    // Waiters are released whatever became of the result.
+    const auto release = qScopeGuard([&operation] { operation.finish(); });
+    const std::shared_ptr<ToolUseGate> gate = m_ytDlpGate;
+    bool entered = false;
+    const auto leave = qScopeGuard([gate, &entered] {
+        if (entered)
+            gate->leave();
+    });
     SubtitleTrackList tracks;
     std::exception_ptr failure;
     try {
+        // A yt-dlp update in progress goes first.
+        QCoro::Task<bool> turn = enterYtDlpUse();
+        entered = co_await std::move(turn);
+        if (!entered)
+            co_return; // the controller is gone
         // Held by this frame so that the load can end even if the controller is deleted.
         const std::shared_ptr<SubtitleCatalog> catalog = subtitleCatalog();
         QCoro::Task<SubtitleTrackList> loading = catalog->load(url);
@@ -130,14 +149,19 @@ QCoro::Task<void> ClipController::runSubtitleLoad(QString url, quint64 generatio
     } catch (...) {
         failure = std::current_exception();
     }
-    // Waiters are released whatever became of the result.
-    const auto release = qScopeGuard([&operation] { operation.finish(); });
     if (!self || m_disposed || m_subtitleGeneration != generation)
         co_return; // stale: the link moved on, or the controller is gone
     if (failure) {
+        std::optional<QString> hint;
+        if (isFailedSubtitleListing(failure)) {
+            QCoro::Task<std::optional<QString>> reading = oldYtDlpHintNow();
+            hint = co_await std::move(reading);
+            if (!self || m_disposed || m_subtitleGeneration != generation)
+                co_return;
+        }
         m_subtitleError =
             u"Could not load subtitle languages. Retry or turn Download subs off. "_s +
-            errorText(failure);
+            errorText(failure) + (hint ? u' ' + *hint : QString());
     } else {
         std::stable_sort(tracks.begin(), tracks.end(),
                          [](const SubtitleTrack &a, const SubtitleTrack &b) {

@@ -1,11 +1,12 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import Tessaro
 
 // A small circular spinner: three quarters of a ring turning for as long as it runs.
 Canvas {
     id: spinner
 
-    property color color
+    property color color: AppTheme.colors.primary
     property real stroke: 2
     property bool running: true
 

@@ -68,6 +68,9 @@ Item {
             field.focus = false
             control.chooseRequested()
         }
+        // Enter presses the button, as Space does.
+        Keys.onReturnPressed: clicked()
+        Keys.onEnterPressed: clicked()
 
         background: Item {
             Rectangle {
@@ -90,14 +93,16 @@ Item {
                 visible: !control.choosing
                 color: AppTheme.colors.onSurfaceVariant
             }
-            BusySpinner {
-                anchors.centerIn: parent
-                width: 18
-                height: 18
-                running: control.choosing
-                visible: control.choosing
-                color: AppTheme.colors.primary
-            }
+        }
+
+        // Made only while the chooser is open: nothing to build for the first frame.
+        Loader {
+            objectName: "chooserSpinner"
+            anchors.centerIn: parent
+            width: 18
+            height: 18
+            active: control.choosing
+            source: "BusySpinner.qml"
         }
 
         AppToolTip {

@@ -3,13 +3,12 @@ import QtQuick
 import QtQuick.Templates as T
 import Tessaro
 
-// A low-emphasis action, such as a retry under a message or a dialog's close: the label alone in
-// the accent colour, with a tint on hover and press. Enter presses it as well as Space.
+// A low-emphasis action: the label alone in the accent colour, a tint under the pointer.
 T.Button {
     id: control
 
     property string toolTip
-    // The label's colour while enabled.
+    // The label's colour while enabled: the accent, or the text colour of a message it sits under.
     property color labelColor: AppTheme.colors.primary
 
     implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
@@ -22,10 +21,9 @@ T.Button {
     bottomPadding: 10
     hoverEnabled: true
     font: AppTheme.typography.labelLarge.font
-
     Accessible.name: text
     Accessible.description: toolTip
-
+    // Enter presses the focused button, as Space does.
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
 
@@ -39,13 +37,16 @@ T.Button {
         elide: Text.ElideRight
     }
 
-    background: Rectangle {
+    background: Item {
         implicitWidth: 48
         implicitHeight: 40
-        radius: AppTheme.buttonRadius
-        color: !control.enabled ? "transparent"
-             : control.down ? AppTheme.withOpacity(control.labelColor, 0.12)
-             : control.hovered ? AppTheme.withOpacity(control.labelColor, 0.08) : "transparent"
+
+        Rectangle {
+            anchors.fill: parent
+            radius: AppTheme.buttonRadius
+            color: control.labelColor
+            opacity: !control.enabled ? 0 : control.down ? 0.12 : control.hovered ? 0.08 : 0
+        }
 
         FocusRing {
             visible: control.visualFocus

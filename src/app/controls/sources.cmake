@@ -22,8 +22,12 @@ list(APPEND APP_QML_FILES
     controls/FolderGlyph.qml
     controls/BusySpinner.qml
     controls/OutputFolderField.qml
+    controls/SubtitlePicker.qml
 )
 list(APPEND APP_SOURCES
     controls/portal_path_presentation.h controls/portal_path_presentation.cpp
     controls/accessible_controls.h controls/accessible_controls.cpp
+    controls/popup_placement.h controls/popup_placement.cpp
+    controls/subtitle_picker.h controls/subtitle_picker.cpp
+    controls/outside_press_watcher.h controls/outside_press_watcher.cpp
 )

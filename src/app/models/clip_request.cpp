@@ -107,8 +107,14 @@ std::optional<QString> candidateId(const QUrl &address) {
             return std::nullopt;
         return query.queryItemValue(u"v"_s, QUrl::FullyDecoded);
     }
-    if (segments.size() == 2 &&
-        (segments[0] == u"shorts" || segments[0] == u"live" || segments[0] == u"embed"))
+    if (segments.size() == 2 && segments[0] == u"embed") {
+        // Embedded playlists and channel live streams: their names have the shape of an id
+        // but name no video.
+        if (segments[1] == u"videoseries" || segments[1] == u"live_stream")
+            return std::nullopt;
+        return segments[1];
+    }
+    if (segments.size() == 2 && (segments[0] == u"shorts" || segments[0] == u"live"))
         return segments[1];
     return std::nullopt;
 }

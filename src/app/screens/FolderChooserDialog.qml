@@ -7,6 +7,7 @@ import Tessaro
 // model. Kept in a file of its own so that the dialogs module loads only when first needed.
 FolderDialog {
     id: dialog
+    objectName: "folderDialog"
 
     required property ClipWorkspaceModel workspace
 

@@ -1,5 +1,7 @@
 #include "services/clip_encoder.h"
 
+#include "services/clip_check.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -104,6 +106,7 @@ QCoro::Task<QString> encodeAndDeliver(PipelineStatePtr state, ClipRunPtr run, So
     const std::optional<std::chrono::milliseconds> noLimit;
     const QStringList arguments = encodingArguments(*run->request, source, subtitles, workFile);
     ToolResult result = co_await state->process.run(ffmpeg, arguments, onLine, noLimit);
+    qsizetype mappedSubtitles = subtitles.size();
 
     if (result.exitCode != 0 && !subtitles.isEmpty()) {
         state->ensureRunning();
@@ -116,10 +119,16 @@ QCoro::Task<QString> encodeAndDeliver(PipelineStatePtr state, ClipRunPtr run, So
         const QList<SubtitleRecord> none;
         const QStringList plain = encodingArguments(*run->request, source, none, workFile);
         result = co_await state->process.run(ffmpeg, plain, onLine, noLimit);
+        mappedSubtitles = 0;
     }
+    // The source is read no more: a cached one may go to other processes' prunes and stores.
+    run->sourceLock.reset();
     result.requireSuccess(u"Clip encoding failed"_s);
     if (QFileInfo(workFile).size() == 0)
         throw StateFailure(u"ffmpeg produced an empty clip."_s);
+
+    const ClipExpectation expected{length, !source.audio.isEmpty(), mappedSubtitles};
+    co_await checkClip(state, run, workFile, expected);
 
     const QString output = co_await reserveOutput(state, run->request);
     run->output = output;

@@ -41,36 +41,40 @@ QCoro::Task<void> removeFolder(QString folder) {
 QCoro::Task<std::optional<SourceRecord>> cachedSource(PipelineStatePtr state, ClipRunPtr run) {
     const QString videoId = run->request->videoId();
     const QString qualityName = name(run->request->quality());
-    std::optional<QString> entry;
+    std::optional<SourceCache::Entry> entry;
     std::optional<SourceRecord> source;
     std::exception_ptr failure;
     try {
         entry = co_await state->cache.find(videoId, qualityName);
         state->ensureRunning();
         if (entry) {
-            SourceRecord probed = co_await probeSource(state, *entry);
+            SourceRecord probed = co_await probeSource(state, entry->folder);
             state->ensureRunning();
-            co_await state->cache.touch(*entry);
+            co_await state->cache.touch(entry->folder);
             source = probed;
         }
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!failure)
+    if (!failure) {
+        if (entry)
+            run->sourceLock = entry->lock;
         co_return source;
+    }
 
     state->ensureRunning();
     run->warn(u"Source cache unavailable or unusable; downloading again. "_s + describe(failure));
     if (entry) {
         std::exception_ptr removal;
         try {
-            co_await state->cache.invalidate(*entry);
+            co_await state->cache.invalidate(entry->folder);
         } catch (...) {
             removal = std::current_exception();
         }
         if (removal)
             run->warn(u"Could not remove unusable cached source. "_s + describe(removal));
     }
+    // The entry's lock goes with it, so that the download can be stored in its place.
     co_return std::nullopt;
 }
 
@@ -168,6 +172,7 @@ QCoro::Task<QString> runClip(PipelineStatePtr state, ClipRequestPtr request,
     } catch (...) {
         failure = std::current_exception();
     }
+    run->sourceLock.reset();
     if (failure) {
         co_await cleanUpAfterFailure(state, run);
         std::rethrow_exception(failure);

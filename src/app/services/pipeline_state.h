@@ -62,6 +62,8 @@ struct ClipRun {
     std::optional<QString> output;
     // True once the clip has been copied out and the stop check after the copy has passed.
     bool delivered = false;
+    // Held while the run reads a cached source, so that other processes leave it alone.
+    SourceCache::EntryLock sourceLock;
 
     void progress(bool encoding, std::optional<double> fraction) const;
     void warn(const QString &message) const;

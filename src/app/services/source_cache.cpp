@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QStandardPaths>
 
 #include <chrono>
@@ -27,7 +28,8 @@ bool present(const QString &path) {
     return info.exists() || info.isSymLink();
 }
 
-QString rootOf(const QString &cacheLocation) {
+// The folder that holds the root, created if missing.
+QString baseOf(const QString &cacheLocation) {
     QString base = cacheLocation;
     if (base.isEmpty())
         base = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
@@ -38,13 +40,62 @@ QString rootOf(const QString &cacheLocation) {
                                     missing.description(),
                                 QString());
     }
-    const QString root = QDir(base).filePath(u"sources"_s);
+    return base;
+}
+
+QString rootOf(const QString &cacheLocation) {
+    const QString root = QDir(baseOf(cacheLocation)).filePath(u"sources"_s);
     fileWork::makePath(root);
     return root;
 }
 
-QString entryOf(const QString &root, const QString &videoId, const QString &qualityName) {
-    return QDir(root).filePath(videoId + u'-' + qualityName);
+QString entryName(const QString &videoId, const QString &qualityName) {
+    return videoId + u'-' + qualityName;
+}
+
+// The locks live beside the root, not in it: a clear deletes the root, and a prune deletes every
+// file in it, which would break a lock that another process holds.
+SourceCache::EntryLock lockOf(const QString &cacheLocation, const QString &entryName) {
+    const QString folder = QDir(baseOf(cacheLocation)).filePath(u"source-locks"_s);
+    fileWork::makePath(folder);
+    auto lock = std::make_shared<QLockFile>(QDir(folder).filePath(entryName + u".lock"_s));
+    // A lock is stale only when the process that took it has gone, however long a clip takes.
+    lock->setStaleLockTime(0);
+    if (lock->tryLock(0))
+        return lock;
+    if (lock->error() == QLockFile::LockFailedError)
+        return nullptr;
+    const auto error = lock->error() == QLockFile::PermissionError
+                           ? std::make_error_code(std::errc::permission_denied)
+                           : std::make_error_code(std::errc::io_error);
+    throw fileWork::failure(u"Cannot lock the cache entry"_s, lock->fileName(), error);
+}
+
+std::vector<std::filesystem::directory_entry> childrenOf(const QString &folder) {
+    std::vector<std::filesystem::directory_entry> children;
+    std::error_code error;
+    std::filesystem::directory_iterator it(fileWork::fsPath(folder), error);
+    for (; !error && it != std::filesystem::directory_iterator(); it.increment(error))
+        children.push_back(*it);
+    if (error)
+        throw fileWork::failure(u"Directory listing failed"_s, folder, error);
+    return children;
+}
+
+// A folder, not a link to one.
+bool isFolder(const std::filesystem::directory_entry &child) {
+    std::error_code error;
+    const auto status = child.symlink_status(error);
+    if (error)
+        throw fileWork::failure(u"Cannot read file attributes"_s,
+                                fileWork::fromFsPath(child.path()), error);
+    return std::filesystem::is_directory(status);
+}
+
+void removeFile(const std::filesystem::directory_entry &child) {
+    std::error_code error;
+    if (!std::filesystem::remove(child.path(), error) && error)
+        throw fileWork::failure(u"Deletion failed"_s, fileWork::fromFsPath(child.path()), error);
 }
 
 FileSystemFailure prefixed(const QString &prefix, const FileSystemFailure &caught) {
@@ -61,6 +112,10 @@ QString SourceCache::root() const {
     return rootOf(m_cacheLocation);
 }
 
+SourceCache::EntryLock SourceCache::tryLock(const QString &entryName) const {
+    return lockOf(m_cacheLocation, entryName);
+}
+
 bool SourceCache::isFresh(const QString &entryFolder) {
     const QFileInfo marker(markerPath(entryFolder));
     if (!marker.exists())
@@ -70,9 +125,17 @@ bool SourceCache::isFresh(const QString &entryFolder) {
     return age < freshForMs;
 }
 
-QCoro::Task<std::optional<QString>> SourceCache::find(QString videoId, QString qualityName) {
-    auto work = [location = m_cacheLocation, videoId, qualityName]() -> std::optional<QString> {
-        const QString entry = entryOf(rootOf(location), videoId, qualityName);
+QCoro::Task<std::optional<SourceCache::Entry>> SourceCache::find(QString videoId,
+                                                                 QString qualityName) {
+    const QString name = entryName(videoId, qualityName);
+    // Taken here rather than on the pool thread: a lock handed back through a future would
+    // live on in the future's result until the pool lets go of it.
+    EntryLock lock = tryLock(name);
+    // Held elsewhere: perhaps half written by another process's store, so not even looked at.
+    if (!lock)
+        co_return std::nullopt;
+    auto work = [location = m_cacheLocation, name]() -> std::optional<QString> {
+        const QString entry = QDir(rootOf(location)).filePath(name);
         if (!present(entry))
             return std::nullopt;
         if (isFresh(entry))
@@ -80,7 +143,10 @@ QCoro::Task<std::optional<QString>> SourceCache::find(QString videoId, QString q
         fileWork::removeRecursively(entry);
         return std::nullopt;
     };
-    co_return co_await fileWork::offThread(std::move(work));
+    const std::optional<QString> folder = co_await fileWork::offThread(std::move(work));
+    if (!folder)
+        co_return std::nullopt;
+    co_return Entry{*folder, std::move(lock)};
 }
 
 QCoro::Task<void> SourceCache::touch(QString entryFolder) {
@@ -95,12 +161,18 @@ QCoro::Task<void> SourceCache::touch(QString entryFolder) {
     co_await fileWork::offThread(std::move(work));
 }
 
-QCoro::Task<void> SourceCache::store(QString videoId, QString qualityName, QStringList files) {
+QCoro::Task<bool> SourceCache::store(QString videoId, QString qualityName, QStringList files) {
     auto work = [location = m_cacheLocation, stop = m_stop, videoId, qualityName, files] {
-        const QString entry = entryOf(rootOf(location), videoId, qualityName);
+        const QString name = entryName(videoId, qualityName);
+        const QString entry = QDir(rootOf(location)).filePath(name);
+        // Another process reads the entry or writes it: both copies are as good as each other.
+        const EntryLock lock = lockOf(location, name);
+        if (!lock)
+            return false;
         fileWork::removeRecursively(entry);
         std::error_code error;
-        std::filesystem::create_directory(fileWork::fsPath(entry), error);
+        // With its parents: a clear in another process may just have removed the root.
+        std::filesystem::create_directories(fileWork::fsPath(entry), error);
         if (error)
             throw fileWork::failure(u"Creation failed"_s, entry, error);
         try {
@@ -116,8 +188,9 @@ QCoro::Task<void> SourceCache::store(QString videoId, QString qualityName, QStri
             fileWork::removeRecursively(entry);
             throw;
         }
+        return true;
     };
-    co_await fileWork::offThread(std::move(work));
+    co_return co_await fileWork::offThread(std::move(work));
 }
 
 QCoro::Task<void> SourceCache::invalidate(QString entryFolder) {
@@ -131,25 +204,18 @@ QCoro::Task<void> SourceCache::invalidate(QString entryFolder) {
 QCoro::Task<void> SourceCache::prune() {
     auto work = [location = m_cacheLocation] {
         try {
-            const QString root = rootOf(location);
-            std::vector<std::filesystem::directory_entry> children;
-            std::error_code error;
-            std::filesystem::directory_iterator it(fileWork::fsPath(root), error);
-            for (; !error && it != std::filesystem::directory_iterator(); it.increment(error))
-                children.push_back(*it);
-            if (error)
-                throw fileWork::failure(u"Directory listing failed"_s, root, error);
-            for (const auto &child : children) {
-                const QString path = fileWork::fromFsPath(child.path());
-                const auto status = child.symlink_status(error);
-                if (error)
-                    throw fileWork::failure(u"Cannot read file attributes"_s, path, error);
-                if (std::filesystem::is_directory(status)) {
-                    if (!isFresh(path))
-                        fileWork::removeRecursively(path);
-                } else if (!std::filesystem::remove(child.path(), error) && error) {
-                    throw fileWork::failure(u"Deletion failed"_s, path, error);
+            for (const auto &child : childrenOf(rootOf(location))) {
+                if (!isFolder(child)) {
+                    removeFile(child);
+                    continue;
                 }
+                const QString path = fileWork::fromFsPath(child.path());
+                if (isFresh(path))
+                    continue;
+                const EntryLock lock = lockOf(location, QFileInfo(path).fileName());
+                // Another process may have stored it afresh before the lock was taken.
+                if (lock && !isFresh(path))
+                    fileWork::removeRecursively(path);
             }
         } catch (const FileSystemFailure &caught) {
             throw prefixed(u"Could not prune the source cache. Check cache folder access and "
@@ -163,7 +229,25 @@ QCoro::Task<void> SourceCache::prune() {
 QCoro::Task<void> SourceCache::clear() {
     auto work = [location = m_cacheLocation] {
         try {
-            fileWork::removeRecursively(rootOf(location));
+            const QString root = rootOf(location);
+            bool kept = false;
+            for (const auto &child : childrenOf(root)) {
+                if (!isFolder(child)) {
+                    removeFile(child);
+                    continue;
+                }
+                const QString path = fileWork::fromFsPath(child.path());
+                if (const EntryLock lock = lockOf(location, QFileInfo(path).fileName()))
+                    fileWork::removeRecursively(path);
+                else
+                    kept = true;
+            }
+            // The root goes too unless it still holds something: a held entry, or one that
+            // another process began to store after the listing.
+            std::error_code error;
+            if (!kept && !std::filesystem::remove(fileWork::fsPath(root), error) && error &&
+                error != std::errc::directory_not_empty)
+                throw fileWork::failure(u"Deletion failed"_s, root, error);
         } catch (const FileSystemFailure &caught) {
             throw prefixed(u"Could not clear the source cache. Check cache folder access and "
                            "retry. "_s,

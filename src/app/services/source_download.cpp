@@ -75,7 +75,11 @@ QCoro::Task<SourceRecord> downloadSource(PipelineStatePtr state, ClipRunPtr run)
     const QString qualityName = name(run->request->quality());
     std::exception_ptr failure;
     try {
-        co_await state->cache.store(videoId, qualityName, files);
+        // False when another process holds the entry (it reads or stores the same source): then
+        // the cache keeps that copy, and this run works from its own download without a word,
+        // since nothing is wrong with the clip.
+        const bool stored = co_await state->cache.store(videoId, qualityName, files);
+        Q_UNUSED(stored);
     } catch (...) {
         failure = std::current_exception();
     }

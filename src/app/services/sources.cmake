@@ -8,9 +8,15 @@ list(APPEND APP_SOURCES
     services/webvtt_cues.h services/webvtt_cues.cpp
     services/clip_subtitles.h services/clip_subtitles.cpp
     services/clip_encoder.h services/clip_encoder.cpp
+    services/clip_check.h services/clip_check.cpp
     services/clip_pipeline.h services/clip_pipeline.cpp)
 list(APPEND APP_SOURCES services/tool_process.h services/tool_process.cpp)
 list(APPEND APP_SOURCES services/bundled_tools.h services/bundled_tools.cpp)
 list(APPEND APP_SOURCES services/subtitle_metadata.h services/subtitle_metadata.cpp)
 list(APPEND APP_SOURCES services/subtitle_catalog.h services/subtitle_catalog.cpp)
 list(APPEND APP_SOURCES services/output_folder_preferences.h services/output_folder_preferences.cpp)
+list(APPEND APP_SOURCES
+    services/tool_version.h services/tool_version.cpp
+    services/tool_inventory.h services/tool_inventory.cpp
+    services/yt_dlp_updater.h services/yt_dlp_updater.cpp
+    services/yt_dlp_trouble.h services/yt_dlp_trouble.cpp)

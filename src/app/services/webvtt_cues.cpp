@@ -14,9 +14,16 @@ namespace {
 // hh:mm:ss.ttt with two or more hour digits, or mm:ss.ttt.
 const QString timestampPattern = u"(?:(\\d{2,}):)?(\\d{2}):(\\d{2})\\.(\\d{3})"_s;
 
+// More hours than any clip reaches (a clip ends within 2^31 seconds, under 600,000 hours): a
+// longer hour field reads as this, still beyond every clip, and the arithmetic cannot overflow.
+constexpr qint64 hoursBeyondAnyClip = 10'000'000;
+
 qint64 toMs(const QRegularExpressionMatch &match, int first) {
-    const qint64 hours = match.captured(first).isEmpty() ? 0 : match.captured(first).toLongLong();
-    return ((hours * 60 + match.captured(first + 1).toLongLong()) * 60 +
+    const QStringView hourText = match.capturedView(first);
+    bool fits = true;
+    const qint64 hours = hourText.isEmpty() ? 0 : hourText.toLongLong(&fits);
+    const qint64 boundedHours = fits ? std::min(hours, hoursBeyondAnyClip) : hoursBeyondAnyClip;
+    return ((boundedHours * 60 + match.captured(first + 1).toLongLong()) * 60 +
             match.captured(first + 2).toLongLong()) *
                1000 +
            match.captured(first + 3).toLongLong();

@@ -164,19 +164,27 @@ std::wstring versionString(const std::vector<char> &info, const wchar_t *name) {
     return std::wstring(static_cast<const wchar_t *>(value), length - 1);
 }
 
-void resources() {
-    const HRSRC group = FindResourceW(nullptr, MAKEINTRESOURCEW(101), RT_GROUP_ICON);
-    CHECK(group != nullptr);
-    if (group) {
-        const auto *dir = static_cast<const IconDir *>(LockResource(LoadResource(nullptr, group)));
-        CHECK(dir->count == 7);
-        const int sizes[] = {256, 128, 64, 48, 32, 24, 16};
-        for (int i = 0; i < 7 && i < dir->count; ++i) {
-            const IconDirEntry &entry = dir->entries[i];
-            CHECK((entry.width == 0 ? 256 : entry.width) == sizes[i]);
-            CHECK(entry.bitCount == 32);
-        }
+// The icon group `name`: seven 32-bit images, 256 down to 16 pixels, that Windows can load.
+void iconGroup(LPCWSTR name, const char *label) {
+    const HRSRC group = FindResourceW(nullptr, name, RT_GROUP_ICON);
+    check(group != nullptr, label, __LINE__);
+    if (!group)
+        return;
+    const auto *dir = static_cast<const IconDir *>(LockResource(LoadResource(nullptr, group)));
+    check(dir->count == 7, label, __LINE__);
+    const int sizes[] = {256, 128, 64, 48, 32, 24, 16};
+    for (int i = 0; i < 7 && i < dir->count; ++i) {
+        const IconDirEntry &entry = dir->entries[i];
+        check((entry.width == 0 ? 256 : entry.width) == sizes[i], label, __LINE__);
+        check(entry.bitCount == 32, label, __LINE__);
     }
+    check(LoadIconW(GetModuleHandleW(nullptr), name) != nullptr, label, __LINE__);
+}
+
+void resources() {
+    iconGroup(MAKEINTRESOURCEW(101), "icon 101");
+    // Qt's window class takes this one; without it the title bar and taskbar show the stock icon.
+    iconGroup(L"IDI_ICON1", "icon IDI_ICON1");
 
     const std::string manifest = resourceText(MAKEINTRESOURCEW(1), RT_MANIFEST);
     CHECK(manifest.find("level=\"asInvoker\" uiAccess=\"false\"") != std::string::npos);

@@ -1,0 +1,187 @@
+#include "services/yt_dlp_updater.h"
+
+#include "services/tool_inventory.h"
+#include "services/tool_process.h"
+#include "support/failures.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace tessaro {
+
+namespace {
+
+QString lastErrorLine(const QString &output) {
+    const QStringList lines = output.trimmed().split(u'\n', Qt::SkipEmptyParts);
+    for (auto line = lines.crbegin(); line != lines.crend(); ++line) {
+        if (line->contains(u"ERROR:"_s))
+            return line->trimmed();
+    }
+    return lines.isEmpty() ? QString() : lines.last().trimmed();
+}
+
+// "stable@2025.11.12 from yt-dlp/yt-dlp" → "2025.11.12".
+QString bareVersion(QString tag) {
+    tag = tag.section(u' ', 0, 0);
+    return tag.contains(u'@') ? tag.section(u'@', 1) : tag;
+}
+
+} // namespace
+
+QString YtDlpUpdate::message() const {
+    const QString folder = QDir::toNativeSeparators(QFileInfo(path).absolutePath());
+    switch (outcome) {
+    case Outcome::updated:
+        return u"yt-dlp was updated from %1 to %2."_s.arg(fromVersion, toVersion);
+    case Outcome::alreadyCurrent:
+        return u"yt-dlp is already current (%1)."_s.arg(fromVersion);
+    case Outcome::noPermission:
+        return u"yt-dlp could not be updated: there is no permission to write to the tools "
+               u"folder %1."_s.arg(folder);
+    case Outcome::managedElsewhere:
+        return u"yt-dlp could not be updated here: this copy was installed by a package manager. "
+               u"Update it with that package manager."_s;
+    case Outcome::noNetwork:
+        return u"yt-dlp could not be updated: the update server could not be reached. Check the "
+               u"internet connection, then try again."_s;
+    case Outcome::missing:
+        return u"yt-dlp could not be updated: it is missing from the tools folder %1."_s.arg(
+            folder);
+    case Outcome::failed:
+        return u"yt-dlp could not be updated: "_s + detail;
+    }
+    return {};
+}
+
+YtDlpUpdate::Outcome classifyUpdateFailure(const QString &output) {
+    using Outcome = YtDlpUpdate::Outcome;
+    static const QRegularExpression permission(
+        u"Unable to write|Permission denied|as administrator|Errno 13|Access is denied|"
+        u"Read-only file system"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression managed(
+        u"package manager|with pip|Use that to update|cannot be updated|update is not supported|"
+        u"unofficial build|from source code"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression network(
+        u"Unable to (?:obtain version info|fetch updates|check for updates|download)|"
+        u"urlopen error|name resolution|Name or service not known|getaddrinfo|"
+        u"Network is unreachable|No route to host|Connection (?:refused|reset|aborted)|"
+        u"timed out|Failed to resolve|Unable to connect|HTTP Error 5\\d\\d"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    if (permission.match(output).hasMatch())
+        return Outcome::noPermission;
+    if (managed.match(output).hasMatch())
+        return Outcome::managedElsewhere;
+    if (network.match(output).hasMatch())
+        return Outcome::noNetwork;
+    return Outcome::failed;
+}
+
+struct YtDlpUpdater::Private {
+    BundledTools tools;
+    ToolInventory inventory;
+    std::shared_ptr<ToolProcess> process = std::make_shared<ToolProcess>();
+    std::chrono::milliseconds timeLimit = 10min;
+    bool disposed = false;
+
+    explicit Private(BundledTools folder) : tools(folder), inventory(std::move(folder)) {}
+
+    static QCoro::Task<YtDlpUpdate> run(std::shared_ptr<Private> self, StepCallback onStep);
+};
+
+QCoro::Task<YtDlpUpdate> YtDlpUpdater::Private::run(std::shared_ptr<Private> self,
+                                                    StepCallback onStep) {
+    const auto step = [&onStep, self](const QString &text) {
+        if (onStep && !self->disposed)
+            onStep(text);
+    };
+    YtDlpUpdate update;
+    update.path = self->tools.executable(u"yt-dlp"_s);
+
+    step(u"Checking the installed yt-dlp…"_s);
+    QCoro::Task<ToolStatus> before = self->inventory.check(u"yt-dlp"_s);
+    const ToolStatus installed = co_await std::move(before);
+    if (installed.state == ToolStatus::State::missing) {
+        update.outcome = YtDlpUpdate::Outcome::missing;
+        co_return update;
+    }
+    if (!installed.isAvailable()) {
+        update.detail = u"the installed copy is not working ("_s + installed.problem + u")."_s;
+        co_return update;
+    }
+    update.fromVersion = installed.version;
+
+    step(u"Looking for a newer yt-dlp…"_s);
+    // Only options that old releases know too: an old yt-dlp is the one that needs updating.
+    const QStringList arguments{u"--ignore-config"_s, u"--update-to"_s, u"stable"_s};
+    static const QRegularExpression updating(u"^Updating to (\\S+)"_s);
+    ToolProcess::LineCallback onLine = [step](const QString &line) {
+        const QRegularExpressionMatch match = updating.match(line.trimmed());
+        if (match.hasMatch())
+            step(u"Downloading yt-dlp %1…"_s.arg(bareVersion(match.captured(1))));
+    };
+    std::optional<ToolResult> result;
+    try {
+        QCoro::Task<ToolResult> running =
+            self->process->run(update.path, arguments, std::move(onLine), self->timeLimit);
+        result = co_await std::move(running);
+    } catch (const StateFailure &) {
+        throw;
+    } catch (const TimeoutFailure &) {
+        update.outcome = YtDlpUpdate::Outcome::noNetwork;
+        co_return update;
+    } catch (const Failure &failure) {
+        update.detail = failure.message();
+        co_return update;
+    }
+    if (self->disposed)
+        throw StateFailure(u"Processing was stopped."_s);
+
+    const QString output = result->stderrText + u'\n' + result->stdoutText;
+    if (result->exitCode != 0) {
+        update.outcome = classifyUpdateFailure(output);
+        update.detail = lastErrorLine(output);
+        if (update.detail.isEmpty())
+            update.detail = u"yt-dlp exited with code %1."_s.arg(result->exitCode);
+        co_return update;
+    }
+
+    step(u"Checking the new yt-dlp…"_s);
+    QCoro::Task<ToolStatus> after = self->inventory.check(u"yt-dlp"_s);
+    const ToolStatus now = co_await std::move(after);
+    if (!now.isAvailable()) {
+        update.detail = u"the new copy is not working ("_s + now.problem + u")."_s;
+        co_return update;
+    }
+    update.toVersion = now.version;
+    update.outcome = now.version == installed.version ? YtDlpUpdate::Outcome::alreadyCurrent
+                                                      : YtDlpUpdate::Outcome::updated;
+    co_return update;
+}
+
+YtDlpUpdater::YtDlpUpdater(BundledTools tools) : d(std::make_shared<Private>(std::move(tools))) {}
+
+YtDlpUpdater::~YtDlpUpdater() {
+    dispose();
+}
+
+QCoro::Task<YtDlpUpdate> YtDlpUpdater::run(StepCallback onStep) {
+    return Private::run(d, std::move(onStep));
+}
+
+void YtDlpUpdater::dispose() {
+    d->disposed = true;
+    d->process->dispose();
+    d->inventory.dispose();
+}
+
+void YtDlpUpdater::setTimeLimit(std::chrono::milliseconds limit) {
+    d->timeLimit = limit;
+}
+
+} // namespace tessaro
