@@ -8,6 +8,8 @@ T.Button {
     id: control
 
     property string toolTip
+    // The label's colour while enabled: the accent, or the text colour of a message it sits under.
+    property color labelColor: AppTheme.colors.primary
 
     implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
                             implicitContentWidth + leftPadding + rightPadding)
@@ -17,6 +19,7 @@ T.Button {
     rightPadding: 12
     topPadding: 10
     bottomPadding: 10
+    hoverEnabled: true
     font: AppTheme.typography.labelLarge.font
     Accessible.name: text
     Accessible.description: toolTip
@@ -27,7 +30,7 @@ T.Button {
     contentItem: Text {
         text: control.text
         font: control.font
-        color: control.enabled ? AppTheme.colors.primary
+        color: control.enabled ? control.labelColor
                                : AppTheme.withOpacity(AppTheme.colors.onSurface, 0.38)
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
@@ -41,7 +44,7 @@ T.Button {
         Rectangle {
             anchors.fill: parent
             radius: AppTheme.buttonRadius
-            color: AppTheme.colors.primary
+            color: control.labelColor
             opacity: !control.enabled ? 0 : control.down ? 0.12 : control.hovered ? 0.08 : 0
         }
 

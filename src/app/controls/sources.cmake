@@ -16,12 +16,12 @@ list(APPEND APP_QML_FILES
     controls/AppChip.qml
     controls/AppProgressBar.qml
     controls/AppNotice.qml
+    controls/TextButton.qml
     controls/ControlGallery.qml
     controls/WorkspacePanel.qml
     controls/FolderGlyph.qml
     controls/BusySpinner.qml
     controls/OutputFolderField.qml
-    controls/TextButton.qml
     controls/SubtitlePicker.qml
     controls/AppIconButton.qml
     controls/CopyGlyph.qml

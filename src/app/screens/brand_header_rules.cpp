@@ -1,0 +1,41 @@
+#include "screens/brand_header_rules.h"
+
+using namespace Qt::StringLiterals;
+
+namespace tessaro {
+
+QString settingsIconName(ThemeMode mode) {
+    switch (mode) {
+    case ThemeMode::system:
+        return u"automaticBrightness"_s;
+    case ThemeMode::light:
+        return u"sun"_s;
+    case ThemeMode::dark:
+        return u"moon"_s;
+    }
+    return {};
+}
+
+QString settingsDescription(ThemeMode mode) {
+    switch (mode) {
+    case ThemeMode::system:
+        return u"Theme follows the system"_s;
+    case ThemeMode::light:
+        return u"Light theme"_s;
+    case ThemeMode::dark:
+        return u"Dark theme"_s;
+    }
+    return {};
+}
+
+BrandHeaderRules::BrandHeaderRules(QObject *parent) : QObject(parent) {}
+
+QString BrandHeaderRules::iconName(const QString &themeMode) {
+    return settingsIconName(themeModeFromName(themeMode).value_or(ThemeMode::system));
+}
+
+QString BrandHeaderRules::description(const QString &themeMode) {
+    return settingsDescription(themeModeFromName(themeMode).value_or(ThemeMode::system));
+}
+
+} // namespace tessaro

@@ -1,0 +1,32 @@
+// What the header's settings button shows for the current theme mode: its icon and, for assistive
+// technology, which mode is current.
+#pragma once
+
+#include "theme/theme_mode.h"
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+namespace tessaro {
+
+// automaticBrightness for system, sun for light, moon for dark.
+[[nodiscard]] QString settingsIconName(ThemeMode mode);
+// The settings button's description: which theme is shown.
+[[nodiscard]] QString settingsDescription(ThemeMode mode);
+
+class BrandHeaderRules : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    explicit BrandHeaderRules(QObject *parent = nullptr);
+
+    // The rules above for a mode by name (system, light, dark); an unknown name reads as system,
+    // the mode every start begins with.
+    Q_INVOKABLE static QString iconName(const QString &themeMode);
+    Q_INVOKABLE static QString description(const QString &themeMode);
+};
+
+} // namespace tessaro
