@@ -20,11 +20,24 @@ T.Dialog {
     closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside
     title: "Tessaro! – Paste a Link. Grab Your Clip."
 
+    // The controller whose tools the "Tools" section lists; they are first read when the dialog
+    // first opens, so that starting the program runs none of them.
+    property ClipController controller
+    property bool hasOpened: false
+
+    // The result of a yt-dlp update, for the screen's notice.
+    signal noticeRequested(string text)
+
     implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
                             implicitContentWidth + leftPadding + rightPadding)
     implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
                              implicitContentHeight + topPadding + bottomPadding)
 
+    onAboutToShow: {
+        if (hasOpened)
+            toolsSection.refresh()
+        hasOpened = true
+    }
     onOpened: closeButton.forceActiveFocus(Qt.PopupFocusReason)
 
     component AboutLine: AppText {
@@ -93,6 +106,15 @@ T.Dialog {
                 }
                 AboutLine { text: "yt-dlp – The Unlicense" }
                 AboutLine { text: "Deno – MIT License" }
+
+                ToolsSection {
+                    id: toolsSection
+                    Layout.fillWidth: true
+                    Layout.topMargin: 8
+                    visible: dialog.controller !== null
+                    controller: dialog.hasOpened ? dialog.controller : null
+                    onNoticeRequested: text => dialog.noticeRequested(text)
+                }
             }
         }
 

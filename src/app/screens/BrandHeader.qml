@@ -13,6 +13,11 @@ Item {
     required property string themeMode
     // Whether a clear may start now: no clip is being made and no maintenance runs.
     property bool canClearCache
+    // Gives the about dialog the tools to list.
+    property ClipController controller
+
+    // A yt-dlp update from the about dialog finished with this result.
+    signal noticeRequested(string text)
 
     // A theme entry was chosen, also the current one.
     signal themeModeSelected(string mode)
@@ -119,6 +124,8 @@ Item {
     AboutDialog {
         id: aboutDialog
         objectName: "aboutDialog"
+        controller: header.controller
+        onNoticeRequested: text => header.noticeRequested(text)
         onClosed: focusReturn.restore()
     }
 }

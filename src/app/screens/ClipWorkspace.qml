@@ -29,6 +29,13 @@ Rectangle {
     ClipWorkspaceModel {
         id: workspace
     }
+
+    // Clears the source cache for the header's menu and the cache problem row, then reports.
+    CacheClearing {
+        id: cacheClearing
+        controller: screen.controller
+        onNoticeRequested: text => screen.showNotice(text)
+    }
     Component.onCompleted: workspace.start()
 
     // A field set from code shows its caret after its last character.
@@ -133,21 +140,23 @@ Rectangle {
             y: page.verticalMargin
             spacing: 24
 
-            // The header with the settings menu goes here; it receives screen.themeMode and
-            // reports a chosen mode through screen.themeModeSelected.
-            Item {
-                id: headerSlot
+            BrandHeader {
+                objectName: "brandHeader"
                 width: content.width
-                implicitHeight: childrenRect.height
-                visible: children.length > 0
+                themeMode: screen.themeMode
+                canClearCache: screen.controller.canClearCache
+                controller: screen.controller
+                onThemeModeSelected: mode => screen.themeModeSelected(mode)
+                onClearCache: cacheClearing.clearCache()
+                onNoticeRequested: text => screen.showNotice(text)
             }
 
-            // The cache problem row goes here, shown while the controller has a cacheError.
-            Item {
-                id: cacheProblemSlot
+            CacheProblemRow {
+                objectName: "cacheProblemRow"
                 width: content.width
-                implicitHeight: childrenRect.height
-                visible: screen.controller.cacheError.length > 0 && children.length > 0
+                message: screen.controller.cacheError
+                canClearCache: screen.controller.canClearCache
+                onRetryRequested: cacheClearing.clearCache()
             }
 
             Item {
