@@ -355,6 +355,30 @@ def step_create_clip_without_subtitles(p):
         raise StepFailed("a clip made without subtitles has a subtitle stream")
 
 
+def pixel(path, x, y):
+    """The colour at a point of a PNG as #RRGGBB."""
+    out = subprocess.run(["convert", path, "-format", f"%[hex:p{{{x},{y}}}]", "info:"],
+                         capture_output=True, text=True, check=True).stdout.strip()
+    return "#" + out[:6].upper()
+
+
+def step_switch_to_dark_theme(p):
+    p.click(p.find("Settings", "push button"))
+    p.click(p.find("Dark"))
+    dark_page = "#141416"
+    wait_for("the page background turned dark",
+             lambda: pixel(p.screenshot("program-dark.png"), 4, 4) == dark_page)
+
+
+def step_open_and_close_about(p):
+    p.click(p.find("Settings", "push button"))
+    p.click(p.find("About Tessaro!"))
+    title = "Tessaro! – Paste a Link. Grab Your Clip."
+    p.find(title, "dialog")
+    p.key("Escape")
+    wait_for("the about dialog closed", lambda: not p.exists(title, "dialog"))
+
+
 STEPS = [
     step_paste_timestamped_link,
     step_type_end,
@@ -363,6 +387,8 @@ STEPS = [
     step_create_clip_with_subtitles,
     step_turn_subtitles_off,
     step_create_clip_without_subtitles,
+    step_switch_to_dark_theme,
+    step_open_and_close_about,
 ]
 
 

@@ -161,7 +161,8 @@ private Q_SLOTS:
         const QStringList expected{u"startField"_s,          u"endField"_s,
                                    u"outputFolderField"_s,   u"chooseFolderButton"_s,
                                    u"qualityDropDown"_s,     u"subtitlesSwitch"_s,
-                                   u"autoSubtitlesSwitch"_s, u"createButton"_s};
+                                   u"autoSubtitlesSwitch"_s, u"subtitleSearchField"_s,
+                                   u"createButton"_s};
         QStringList visited;
         for (qsizetype i = 0; i < expected.size(); ++i) {
             key(Qt::Key_Tab);
@@ -173,7 +174,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(model()->formError(), u"Enter a valid YouTube video URL."_s,
                                   20000);
         key(Qt::Key_Backtab);
-        QCOMPARE(activeName(), u"autoSubtitlesSwitch"_s);
+        QCOMPARE(activeName(), u"subtitleSearchField"_s);
     }
 
     void spaceTogglesTheSwitchAndTheAutoSwitchFollowsIt() {
@@ -188,7 +189,7 @@ private Q_SLOTS:
         QVERIFY(!autoSwitch->isEnabled());
         // Disabled, it still shows the controller's choice.
         QVERIFY(autoSwitch->property("checked").toBool());
-        QVERIFY(!item(u"pickerSlot"_s)->isVisible());
+        QVERIFY(!item(u"subtitlePicker"_s)->isVisible());
         key(Qt::Key_Space);
         QVERIFY(model()->includeSubtitles());
         QVERIFY(autoSwitch->isEnabled());
