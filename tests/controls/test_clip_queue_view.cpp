@@ -3,6 +3,7 @@
 // open message blocks that survive other jobs coming and going, and copying a clip's path.
 #include "../controllers/controller_fakes.h"
 #include "app_main.h"
+#include "render_support.h"
 #include "controls/clipboard_service.h"
 #include "controls/path_copier.h"
 #include "theme/app_theme.h"
@@ -444,15 +445,9 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(
             isShown(findItem(inCard(u"1"_s, u"warningMessage"_s), u"messageBody"_s)), deadline);
 
-        QSignalSpy swapped(m_view.get(), &QQuickWindow::frameSwapped);
-        m_view->update();
-        QVERIFY(swapped.wait(deadline));
-        const QImage frame = m_view->grabWindow();
+        const QImage frame = test::grabFrame(*m_view, deadline);
         QVERIFY(!frame.isNull());
-        const QString folder =
-            qEnvironmentVariable("TESSARO_BINARY_DIR", QDir::tempPath()) + u"/renders"_s;
-        QDir().mkpath(folder);
-        QVERIFY(frame.save(folder + u"/clip-queue-light.png"_s));
+        QVERIFY(frame.save(test::rendersFolder() + u"/clip-queue-light.png"_s));
         QQuickItem *frameItem = inCard(u"4"_s, u"cardFrame"_s);
         const QPoint inside =
             (frameItem->mapToScene({6, frameItem->height() / 2}) * frame.devicePixelRatio())

@@ -3,6 +3,7 @@
 // tree. The controller underneath runs over the fakes, so each test decides when work ends.
 #include "../controllers/controller_fakes.h"
 #include "app_main.h"
+#include "render_support.h"
 #include "support/failures.h"
 #include "theme/app_theme.h"
 
@@ -33,21 +34,6 @@ const QString clearFailed =
 
 AppTheme *themeOf(QQmlEngine &engine) {
     return engine.singletonInstance<AppTheme *>(qmlTypeId("Tessaro", 1, 0, "AppTheme"));
-}
-
-QString rendersFolder() {
-    const QString folder =
-        qEnvironmentVariable("TESSARO_BINARY_DIR", QDir::tempPath()) + u"/renders"_s;
-    QDir().mkpath(folder);
-    return folder;
-}
-
-QImage grabFrame(QQuickView &view) {
-    QSignalSpy swapped(&view, &QQuickWindow::frameSwapped);
-    view.update();
-    if (!swapped.wait(20000))
-        return {};
-    return view.grabWindow();
 }
 
 // Objects by name anywhere under the window, popups included (they live in the overlay).
@@ -86,6 +72,9 @@ bool hasPixel(const QImage &image, QRectF area, QColor color) {
 }
 
 } // namespace
+
+using test::grabFrame;
+using test::rendersFolder;
 
 class TestBrandHeader : public QObject {
     Q_OBJECT

@@ -2,6 +2,7 @@
 // dark: saved as PNGs under the build folder and checked for the page background and the crimson
 // of a filled button.
 #include "app_main.h"
+#include "render_support.h"
 #include "theme/app_theme.h"
 
 #include <QDir>
@@ -25,27 +26,14 @@ AppTheme *themeOf(QQmlEngine &engine) {
     return engine.singletonInstance<AppTheme *>(qmlTypeId("Tessaro", 1, 0, "AppTheme"));
 }
 
-QString rendersFolder() {
-    const QString folder =
-        qEnvironmentVariable("TESSARO_BINARY_DIR", QDir::tempPath()) + u"/renders"_s;
-    QDir().mkpath(folder);
-    return folder;
-}
-
-// The frame on screen once the window has drawn one.
-QImage grabFrame(QQuickView &view) {
-    QSignalSpy swapped(&view, &QQuickWindow::frameSwapped);
-    view.update();
-    if (!swapped.wait(5000))
-        return {};
-    return view.grabWindow();
-}
-
 QRgb pixelAt(const QImage &image, QPointF point) {
     return image.pixel(point.toPoint()) | 0xFF000000;
 }
 
 } // namespace
+
+using test::grabFrame;
+using test::rendersFolder;
 
 class TestRenderings : public QObject {
     Q_OBJECT

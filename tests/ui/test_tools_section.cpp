@@ -1,6 +1,7 @@
 // The about dialog's "Tools" section in the real QML: the tools folder's versions as rows, the
 // "Update yt-dlp" button pressed with the mouse and the keyboard, its progress and its result.
 #include "app_main.h"
+#include "render_support.h"
 #include "controllers/clip_controller.h"
 #include "fake_tools.h"
 
@@ -157,10 +158,7 @@ private Q_SLOTS:
         QVERIFY(!button->isEnabled());
 
         const QImage frame = m_view->grabWindow();
-        const QString renders =
-            qEnvironmentVariable("TESSARO_BINARY_DIR", QDir::tempPath()) + u"/renders"_s;
-        QDir().mkpath(renders);
-        frame.save(renders + u"/tools-section-updating.png"_s);
+        frame.save(test::rendersFolder() + u"/tools-section-updating.png"_s);
 
         m_controller->dispose(); // kills the hanging update
         QTRY_VERIFY_WITH_TIMEOUT(!m_controller->isYtDlpUpdating(), 30000);
