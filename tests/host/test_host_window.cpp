@@ -139,12 +139,17 @@ private Q_SLOTS:
         QVERIFY2(!window.isEmpty(), host.readAllStandardError().constData());
         QVERIFY2(started.elapsed() >= 1500, qPrintable(QString::number(started.elapsed())));
 
-        // What shows is the root, drawn.
-        QTRY_VERIFY_WITH_TIMEOUT(
-            run(u"import"_s, {u"-window"_s, window, u"-crop"_s, u"1x1+600+400"_s, u"-depth"_s,
-                              u"8"_s, u"txt:-"_s})
-                .contains(u"#2A6F97"_s),
+        // What shows is the root, drawn. Each try reads the pixel once and the verdict is that
+        // reading: reading it again afterwards could catch the window between two frames.
+        QString pixel;
+        const bool drawn = QTest::qWaitFor(
+            [&] {
+                pixel = run(u"import"_s, {u"-window"_s, window, u"-crop"_s, u"1x1+600+400"_s,
+                                          u"-depth"_s, u"8"_s, u"txt:-"_s});
+                return pixel.contains(u"#2A6F97"_s);
+            },
             10000);
+        QVERIFY2(drawn, qPrintable(pixel));
         QVERIFY(requestClose(window));
         QVERIFY(host.waitForFinished(15000));
         QCOMPARE(host.exitCode(), 0);
