@@ -7,7 +7,8 @@ by the names a screen reader would announce, types, pastes and clicks with xdoto
 checks what comes out. Run it under tests/support/with-a11y-bus on an X display.
 
 The checks are a list of steps (STEPS at the end); each is a small function taking the running
-program. Add a step to check something more.
+program. Add a step to check something more. The queue steps follow the clips made before them:
+the failing job and the clearing count on the two clips already in the queue.
 """
 import ctypes
 import json
@@ -337,6 +338,15 @@ def step_create_clip_with_subtitles(p):
         raise StepFailed(f"expected one WebVTT subtitle stream, found {streams}")
 
 
+def step_copy_clip_path(p):
+    clip = os.path.join(p.clips, f"{VIDEO}_3-6.mkv")
+    p.find(f"{VIDEO}, Completed", "panel")
+    p.find(clip, "label")
+    p.click(p.find("Copy output path", "push button"))
+    p.find("Output path copied")
+    wait_for("the clip's path on the clipboard", lambda: p.read_clipboard() == clip)
+
+
 def step_turn_subtitles_off(p):
     switch = p.find("Download subs", "check box")
     if p.checked(switch):
@@ -353,6 +363,39 @@ def step_create_clip_without_subtitles(p):
              deadline=3 * DEADLINE)
     if subtitle_streams(clip):
         raise StepFailed("a clip made without subtitles has a subtitle stream")
+
+
+OTHER_VIDEO = "Zz9876_-AbC"
+
+
+def step_failing_job_and_retry(p):
+    p.set_scenario({**SCENARIO, "download": {
+        "exitCode": 1, "stderr": f"ERROR: [youtube] {OTHER_VIDEO}: Video unavailable\n"}})
+    p.select_all_and_type("YouTube URL", f"https://www.youtube.com/watch?v={OTHER_VIDEO}")
+    p.click(p.find("Create clip", "push button"))
+    p.find(f"{OTHER_VIDEO}, Failed", "panel", deadline=3 * DEADLINE)
+    error = p.find("Error, closed", "push button")
+    if not error.description.startswith("Download failed"):
+        raise StepFailed(f"the error block's head reads {error.description!r}")
+    p.click(error)
+    p.find("Error, open", "push button")
+
+    p.set_scenario(SCENARIO)
+    p.click(p.find("Retry", "push button"))
+    clip = os.path.join(p.clips, f"{OTHER_VIDEO}_3-6.mkv")
+    wait_for(f"the retried clip {clip}", lambda: os.path.exists(clip), deadline=3 * DEADLINE)
+    p.find(f"{OTHER_VIDEO}, Completed", "panel")
+
+
+def step_clear_finished(p):
+    p.find("Clip queue (3)")
+    p.click(p.find("Clear finished", "push button"))
+    p.find("No clips queued.")
+    p.find("Clip queue (0)")
+    if p.exists("Clear finished", "push button"):
+        raise StepFailed("\"Clear finished\" is still offered with nothing finished")
+    if len(os.listdir(p.clips)) != 3:
+        raise StepFailed(f"clearing the queue touched the saved clips: {os.listdir(p.clips)}")
 
 
 def pixel(path, x, y):
@@ -385,8 +428,11 @@ STEPS = [
     step_type_output_folder,
     step_choose_subtitle_language,
     step_create_clip_with_subtitles,
+    step_copy_clip_path,
     step_turn_subtitles_off,
     step_create_clip_without_subtitles,
+    step_failing_job_and_retry,
+    step_clear_finished,
     step_switch_to_dark_theme,
     step_open_and_close_about,
 ]
