@@ -51,6 +51,9 @@ public:
 
     // "prune", "clear" and "run:<videoId>" in call order.
     QStringList events;
+    // The same, kept by the harness: the pipeline itself goes once its last user lets it go,
+    // which can be before the test has looked.
+    std::shared_ptr<QStringList> lastingEvents = std::make_shared<QStringList>();
     QList<Run> runs;
     // Held prunes and clears wait for settleMaintenance(); others end on the next event.
     bool holdMaintenance = false;
@@ -61,12 +64,17 @@ public:
 
     QCoro::Task<QString> run(ClipRequestPtr request, ProgressCallback onProgress,
                              WarningCallback onWarning) override {
-        events << u"run:"_s + request->videoId();
+        record(u"run:"_s + request->videoId());
         if (disposed)
             throw StateFailure(u"Processing was stopped."_s);
         runs.append(Run{request, std::move(onProgress), std::move(onWarning), {}});
         const QFuture<QString> result = runs.last().result.future();
         co_return co_await result;
+    }
+
+    void record(const QString &event) {
+        events << event;
+        *lastingEvents << event;
     }
 
     QCoro::Task<void> pruneCache() override { return maintain(u"prune"_s); }
@@ -97,7 +105,7 @@ public:
 
 private:
     QCoro::Task<void> maintain(QString event) {
-        events << event;
+        record(event);
         if (holdMaintenance) {
             maintenance.append(Pending<bool>());
             const QFuture<bool> done = maintenance.last().future();
@@ -166,6 +174,8 @@ public:
 // filled when the controller builds them.
 struct ControllerHarness {
     FakePipeline *pipeline = nullptr;
+    // What every pipeline built so far was asked, readable after the pipeline is gone.
+    std::shared_ptr<QStringList> pipelineEvents = std::make_shared<QStringList>();
     FakeCatalog *catalog = nullptr;
     FakePreferences *preferences = nullptr;
     int pipelinesMade = 0;
@@ -183,6 +193,7 @@ struct ControllerHarness {
         services.makePipeline = [this](const BundledTools &) {
             auto made = std::make_unique<FakePipeline>();
             made->holdMaintenance = holdMaintenance;
+            made->lastingEvents = pipelineEvents;
             pipeline = made.get();
             ++pipelinesMade;
             return made;

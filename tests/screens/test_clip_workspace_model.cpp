@@ -340,7 +340,8 @@ private Q_SLOTS:
         QVERIFY(w.h.pipeline->disposed);
         w.h.catalog->loads[0].result.resolve({manual(u"en"_s)});
         QTest::qWait(20);
-        QVERIFY(w.h.pipeline->runs.isEmpty());
+        QVERIFY2(w.h.pipelineEvents->filter(u"run:"_s).isEmpty(),
+                 qPrintable(w.h.pipelineEvents->join(u", "_s)));
     }
 
     void theButtonSaysAddToQueueWhileAClipIsMade() {
