@@ -181,6 +181,11 @@ private Q_SLOTS:
         QTest::addRow("code not a list")
             << "{\"subtitles\":{\"en\":" + ok + ",\"de\":\"vtt\",\"fr\":null,\"ok\":[" + ok + "]}}"
             << QStringList{u"manual:ok|Okay"_s};
+        // Nothing could ask for it by name, and it would have no name to show.
+        QTest::addRow("empty code")
+            << "{\"subtitles\":{\"\":[" + ok + "]},\"automatic_captions\":{\"\":[" + ok +
+                   "],\"-orig\":[" + ok + "]}}"
+            << QStringList{u"automatic:-orig|Okay"_s};
         QTest::addRow("formats not objects")
             << "{\"subtitles\":{\"en\":[1,\"vtt\",null,[],true," + ok + "]}}"
             << QStringList{u"manual:en|Okay"_s};

@@ -100,7 +100,8 @@ void collectTracks(const QJsonObject &root, QStringView member, bool automatic,
     const QJsonObject codes = table.toObject();
     for (auto it = codes.begin(); it != codes.end(); ++it) {
         const QString code = it.key();
-        if (code == u"live_chat")
+        // An empty code names no track that could be asked for (and leaves it nameless).
+        if (code.isEmpty() || code == u"live_chat")
             continue;
         const QList<VttFormat> formats = vttFormats(it.value());
         if (formats.isEmpty())
