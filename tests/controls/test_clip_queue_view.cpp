@@ -373,6 +373,7 @@ private Q_SLOTS:
         QCOMPARE(text(pathText), u"Videos/Clips/aaaaaaaaaaa 00-00.mkv"_s);
         QCOMPARE(pathText->property("readOnly").toBool(), true);
         QCOMPARE(pathText->property("selectByMouse").toBool(), true);
+        QTest::mouseMove(m_view.get(), pathText->mapToScene({5, pathText->height() / 2}).toPoint());
         QObject *tip = pathText->findChild<QObject *>(u"outputPathToolTip"_s);
         QVERIFY(tip);
         QCOMPARE(tip->property("text").toString(), path);

@@ -186,13 +186,13 @@ private Q_SLOTS:
         QCOMPARE(accessible->text(QAccessible::Name), u"Settings"_s);
         QCOMPARE(accessible->text(QAccessible::Description), description);
 
-        // The tooltip once the pointer rests on the button.
+        // The tooltip once the pointer rests on the button (it is built on the first hover).
+        QTest::mouseMove(&view(), QPoint(5, 5));
+        QVERIFY(!named(view(), u"settingsToolTip"_s));
+        QTest::mouseMove(&view(), button()->mapToScene({20, 20}).toPoint());
         QObject *toolTip = named(view(), u"settingsToolTip"_s);
         QVERIFY(toolTip);
         QCOMPARE(toolTip->property("text").toString(), u"Settings"_s);
-        QVERIFY(!toolTip->property("visible").toBool());
-        QTest::mouseMove(&view(), QPoint(5, 5));
-        QTest::mouseMove(&view(), button()->mapToScene({20, 20}).toPoint());
         QTRY_VERIFY_WITH_TIMEOUT(toolTip->property("opened").toBool(), 20000);
     }
 

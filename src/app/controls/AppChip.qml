@@ -66,9 +66,10 @@ T.Control {
                 }
             }
 
-            AppToolTip {
+            LazyToolTip {
+                owner: deleteButton
                 text: control.deleteToolTip
-                visible: deleteButton.hovered && text.length > 0
+                shown: deleteButton.hovered && text.length > 0
             }
         }
     }
@@ -82,8 +83,9 @@ T.Control {
                                       : AppTheme.withOpacity(AppTheme.colors.onSurface, 0.12)
     }
 
-    AppToolTip {
+    LazyToolTip {
+        owner: control
         text: control.toolTip
-        visible: control.hovered && !deleteButton.hovered && text.length > 0
+        shown: control.hovered && !deleteButton.hovered && text.length > 0
     }
 }

@@ -121,8 +121,9 @@ T.ComboBox {
         }
     }
 
-    AppToolTip {
+    LazyToolTip {
+        owner: control
         text: control.toolTip
-        visible: control.hovered && !control.popup.visible && text.length > 0
+        shown: control.hovered && !control.popup.visible && text.length > 0
     }
 }

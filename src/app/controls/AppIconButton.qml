@@ -42,8 +42,9 @@ T.Button {
         }
     }
 
-    AppToolTip {
+    LazyToolTip {
+        owner: control
         text: control.toolTip
-        visible: control.hovered && text.length > 0
+        shown: control.hovered && text.length > 0
     }
 }

@@ -86,8 +86,9 @@ T.Switch {
         elide: Text.ElideRight
     }
 
-    AppToolTip {
+    LazyToolTip {
+        owner: control
         text: control.toolTip
-        visible: control.hovered && text.length > 0
+        shown: control.hovered && text.length > 0
     }
 }

@@ -73,8 +73,9 @@ T.TextField {
                  && (control.label.length === 0 || control.activeFocus)
     }
 
-    AppToolTip {
+    LazyToolTip {
+        owner: control
         text: control.toolTip
-        visible: control.hovered && text.length > 0
+        shown: control.hovered && text.length > 0
     }
 }

@@ -137,9 +137,10 @@ FocusScope {
                 HoverHandler {
                     id: statusHover
                 }
-                AppToolTip {
+                LazyToolTip {
+                    owner: statusLabel
                     text: card.subtitleSummary
-                    visible: statusHover.hovered
+                    shown: statusHover.hovered
                 }
             }
             AppText {
@@ -219,10 +220,11 @@ FocusScope {
                 HoverHandler {
                     id: pathHover
                 }
-                AppToolTip {
-                    objectName: "outputPathToolTip"
+                LazyToolTip {
+                    owner: pathText
+                    toolTipName: "outputPathToolTip"
                     text: card.outputPath
-                    visible: pathHover.hovered
+                    shown: pathHover.hovered
                 }
             }
 

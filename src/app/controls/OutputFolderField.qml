@@ -105,9 +105,10 @@ Item {
             source: "BusySpinner.qml"
         }
 
-        AppToolTip {
+        LazyToolTip {
+            owner: chooser
             text: "Choose output folder"
-            visible: chooser.hovered
+            shown: chooser.hovered
         }
     }
 }

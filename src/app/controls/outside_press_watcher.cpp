@@ -1,5 +1,6 @@
 #include "controls/outside_press_watcher.h"
 
+#include <QCoreApplication>
 #include <QPointerEvent>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -11,12 +12,8 @@ OutsidePressWatcher::OutsidePressWatcher(QObject *parent) : QObject(parent) {}
 void OutsidePressWatcher::setArea(QQuickItem *area) {
     if (area == m_area)
         return;
-    if (m_area)
-        disconnect(m_area, &QQuickItem::windowChanged, this, nullptr);
     m_area = area;
-    if (m_area)
-        connect(m_area, &QQuickItem::windowChanged, this, &OutsidePressWatcher::followWindow);
-    followWindow();
+    updateFilter();
     Q_EMIT areaChanged();
 }
 
@@ -31,37 +28,43 @@ void OutsidePressWatcher::setActive(bool active) {
     if (active == m_active)
         return;
     m_active = active;
+    updateFilter();
     Q_EMIT activeChanged();
 }
 
-void OutsidePressWatcher::followWindow() {
-    QQuickWindow *window = m_area ? m_area->window() : nullptr;
-    if (window == m_window)
+// The presses are watched on the application, not on the window: popups put filters of their own
+// on the window as they come and go, and a window's newer filters see its events first and may
+// keep them. Only while active, so that the application's other events pay nothing.
+void OutsidePressWatcher::updateFilter() {
+    const bool wanted = m_active && m_area;
+    if (wanted == m_filtering)
         return;
-    if (m_window)
-        m_window->removeEventFilter(this);
-    m_window = window;
-    if (m_window)
-        m_window->installEventFilter(this);
+    m_filtering = wanted;
+    if (wanted)
+        QCoreApplication::instance()->installEventFilter(this);
+    else
+        QCoreApplication::instance()->removeEventFilter(this);
 }
 
-bool OutsidePressWatcher::isInside(const QQuickItem *item, const QPointF &scenePoint) const {
-    return item && item->isVisible() && item->window() == m_window &&
+bool OutsidePressWatcher::isInside(const QQuickItem *item, const QQuickWindow *window,
+                                   const QPointF &scenePoint) {
+    return item && item->isVisible() && item->window() == window &&
            item->contains(item->mapFromScene(scenePoint));
 }
 
 bool OutsidePressWatcher::eventFilter(QObject *watched, QEvent *event) {
-    if (watched != m_window || !m_active || !m_area)
-        return false;
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::TouchBegin:
     case QEvent::TabletPress: {
+        QQuickWindow *window = m_area ? m_area->window() : nullptr;
+        if (!m_active || !window || watched != window)
+            break;
         auto *press = static_cast<QPointerEvent *>(event);
         if (press->pointCount() == 0)
             break;
         const QPointF point = press->point(0).scenePosition();
-        if (!isInside(m_area, point) && !isInside(m_extraArea, point))
+        if (!isInside(m_area, window, point) && !isInside(m_extraArea, window, point))
             Q_EMIT pressedOutside();
         break;
     }

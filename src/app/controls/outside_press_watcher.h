@@ -40,13 +40,14 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void followWindow();
-    [[nodiscard]] bool isInside(const QQuickItem *item, const QPointF &scenePoint) const;
+    void updateFilter();
+    [[nodiscard]] static bool isInside(const QQuickItem *item, const QQuickWindow *window,
+                                       const QPointF &scenePoint);
 
     QPointer<QQuickItem> m_area;
     QPointer<QQuickItem> m_extraArea;
-    QPointer<QQuickWindow> m_window;
     bool m_active = true;
+    bool m_filtering = false;
 };
 
 } // namespace tessaro

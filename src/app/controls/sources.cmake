@@ -2,6 +2,7 @@
 list(APPEND APP_QML_FILES
     controls/AppText.qml
     controls/AppToolTip.qml
+    controls/LazyToolTip.qml
     controls/AppDivider.qml
     controls/SoftShadow.qml
     controls/FocusRing.qml

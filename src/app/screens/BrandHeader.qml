@@ -81,6 +81,7 @@ Item {
 
         contentItem: ThemeModeIcon {
             name: settingsButton.iconName
+            color: AppTheme.colors.onSurfaceVariant
         }
 
         background: Rectangle {
@@ -96,10 +97,11 @@ Item {
             }
         }
 
-        AppToolTip {
-            objectName: "settingsToolTip"
+        LazyToolTip {
+            owner: settingsButton
+            toolTipName: "settingsToolTip"
             text: "Settings"
-            visible: settingsButton.hovered && !settingsMenu.visible
+            shown: settingsButton.hovered && !settingsMenu.visible
         }
     }
 

@@ -6,8 +6,6 @@ list(APPEND APP_QML_FILES
     screens/BrandHeader.qml
     screens/SettingsMenu.qml
     screens/SettingsMenuEntry.qml
-    screens/CheckGlyph.qml
-    screens/ThemeModeIcon.qml
     screens/AboutDialog.qml
     screens/CacheProblemRow.qml
     screens/FocusReturn.qml
@@ -18,4 +16,5 @@ list(APPEND APP_SOURCES
     screens/tools_section_model.h screens/tools_section_model.cpp
     screens/brand_header_rules.h screens/brand_header_rules.cpp
     screens/cache_clearing.h screens/cache_clearing.cpp
+    screens/painted_glyphs.h screens/painted_glyphs.cpp
 )
