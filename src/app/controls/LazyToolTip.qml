@@ -20,6 +20,7 @@ QtObject {
     property AppToolTip toolTip: null
 
     onShownChanged: build()
+    onTextChanged: build()
     Component.onCompleted: build()
 
     function build() {
