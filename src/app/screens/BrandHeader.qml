@@ -46,9 +46,7 @@ Item {
         // Two colour runs in one text, so the word keeps its kerning: the first part and the
         // closing mark in the accent colour, the rest plain.
         textFormat: Text.StyledText
-        text: "<font color=\"" + AppTheme.colors.primary + "\">Tess</font>"
-              + "<font color=\"" + title.plainColor + "\">aro</font>"
-              + "<font color=\"" + AppTheme.colors.primary + "\">!</font>"
+        text: BrandHeaderRules.titleMarkup(AppTheme.colors.primary, title.plainColor)
         readonly property color plainColor: AppTheme.dark ? "#ffffff" : AppTheme.colors.onSurface
         font: AppTheme.typography.titleLarge.font
         elide: Text.ElideRight

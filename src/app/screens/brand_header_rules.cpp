@@ -38,4 +38,22 @@ QString BrandHeaderRules::description(const QString &themeMode) {
     return settingsDescription(themeModeFromName(themeMode).value_or(ThemeMode::system));
 }
 
+namespace {
+
+QString colourText(const QColor &colour) {
+    return colour.name(colour.alpha() == 255 ? QColor::HexRgb : QColor::HexArgb);
+}
+
+} // namespace
+
+QString brandTitleMarkup(const QColor &accent, const QColor &plain) {
+    const QString accentText = colourText(accent);
+    return u"<font color=\"%1\">Tess</font><font color=\"%2\">aro</font><font color=\"%1\">!</font>"_s
+        .arg(accentText, colourText(plain));
+}
+
+QString BrandHeaderRules::titleMarkup(const QColor &accent, const QColor &plain) {
+    return brandTitleMarkup(accent, plain);
+}
+
 } // namespace tessaro

@@ -4,6 +4,7 @@
 
 #include "theme/theme_mode.h"
 
+#include <QColor>
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -14,6 +15,10 @@ namespace tessaro {
 [[nodiscard]] QString settingsIconName(ThemeMode mode);
 // The settings button's description: which theme is shown.
 [[nodiscard]] QString settingsDescription(ThemeMode mode);
+// The title "Tessaro!" as styled text in two colour runs: "Tess" and "!" in the accent colour,
+// "aro" in the plain one. Built here rather than by joining colours to text in a binding, which
+// the theme's fade re-evaluates on every frame.
+[[nodiscard]] QString brandTitleMarkup(const QColor &accent, const QColor &plain);
 
 class BrandHeaderRules : public QObject {
     Q_OBJECT
@@ -27,6 +32,7 @@ public:
     // the mode every start begins with.
     Q_INVOKABLE static QString iconName(const QString &themeMode);
     Q_INVOKABLE static QString description(const QString &themeMode);
+    Q_INVOKABLE static QString titleMarkup(const QColor &accent, const QColor &plain);
 };
 
 } // namespace tessaro
