@@ -49,11 +49,11 @@ int main(int argc, char **argv) {
 
     QQuickView view;
     initializeEngine(*view.engine());
-    view.setInitialProperties({{u"controller"_s, QVariant::fromValue(&controller)}});
+    view.setInitialProperties({{u"jobQueue"_s, QVariant::fromValue(controller.queue())}});
     view.setResizeMode(QQuickView::SizeRootObjectToView);
     QElapsedTimer loadClock;
     loadClock.start();
-    view.setSource(QUrl(u"qrc:/Tessaro/controls/ClipQueue.qml"_s));
+    view.setSource(QUrl(u"qrc:/Tessaro/screens/workspace/queue/ClipQueue.qml"_s));
     if (view.status() != QQuickView::Ready) {
         std::fprintf(stderr, "QML failed to load\n");
         return 1;

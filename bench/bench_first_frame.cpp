@@ -31,8 +31,10 @@ int showFirstFrame(int argc, char **argv, const QByteArray &kind) {
     tessaro::applyApplicationIdentity();
     QQmlEngine engine;
     QQmlComponent component(&engine);
+    QVariantMap properties;
     if (workspace) {
         tessaro::initializeEngine(engine);
+        properties = tessaro::createApplication(engine);
         component.loadUrl(tessaro::rootItemUrl());
     } else {
         // "text" adds one line of text: what the font set-up alone costs.
@@ -42,7 +44,7 @@ int showFirstFrame(int argc, char **argv, const QByteArray &kind) {
                           QUrl());
     }
     QQuickWindow window;
-    auto *root = qobject_cast<QQuickItem *>(component.create());
+    auto *root = qobject_cast<QQuickItem *>(component.createWithInitialProperties(properties));
     if (!root) {
         std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
         return 1;

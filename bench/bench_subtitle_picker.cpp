@@ -2,7 +2,7 @@
 // filter over the tracks, the suggestion list brought up to date row by row, and one more chip in
 // the selection. Prints figures only.
 #include "controllers/subtitle_track_list_model.h"
-#include "controls/subtitle_picker.h"
+#include "screens/workspace/picker/subtitle_picker_view_model.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -51,7 +51,7 @@ int main(int argc, char **argv) {
         std::printf("%lld tracks:\n", qlonglong(tracks.size()));
         for (const QString &query : {QString(), u"lang"_s, u"uage 1"_s, u"zz"_s}) {
             const double us = medianMicroseconds(
-                200, [&](int) { (void)SubtitlePickerState::matches(tracks, chosen, query); });
+                200, [&](int) { (void)SubtitlePickerViewModel::matches(tracks, chosen, query); });
             std::printf("  matches for \"%s\": %.1f us\n", qPrintable(query), us);
         }
 
@@ -60,7 +60,7 @@ int main(int argc, char **argv) {
         SubtitleTrackListModel selected;
         offered.setTracks(tracks);
         selected.setTracks(chosen);
-        SubtitlePickerState state;
+        SubtitlePickerViewModel state;
         state.setTracks(&offered);
         state.setSelected(&selected);
         state.setLoaded(true);

@@ -1,8 +1,8 @@
 // The link and the whole clip form: URL, Start, End, output folder, quality and the switch.
 #include "fuzz_support.h"
 
-#include "models/clip_request.h"
-#include "models/video_quality.h"
+#include "domain/clip_request.h"
+#include "domain/video_quality.h"
 
 #include <QDir>
 #include <QRegularExpression>

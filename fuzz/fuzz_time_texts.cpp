@@ -1,8 +1,8 @@
 // The time texts of the Start and End fields and of a link's timestamp.
 #include "fuzz_support.h"
 
-#include "models/clip_request.h"
-#include "models/clip_request_detail.h"
+#include "domain/clip_request.h"
+#include "domain/clip_request_detail.h"
 
 using namespace Qt::StringLiterals;
 using namespace tessaro;

@@ -6,6 +6,8 @@ import Tessaro
 Item {
     id: root
 
+    // The application controller, made by the start-up.
+    required property ClipController controller
     // system, light or dark. Every start begins with system; the mode is never stored.
     property string themeMode: "system"
     readonly property bool usesDarkTheme: AppTheme.usesDarkTheme(themeMode,
@@ -23,6 +25,7 @@ Item {
 
     ClipWorkspace {
         anchors.fill: parent
+        controller: root.controller
         themeMode: root.themeMode
         onThemeModeSelected: mode => root.changeThemeMode(mode)
     }

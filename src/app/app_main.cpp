@@ -1,5 +1,6 @@
 #include "app_main.h"
 
+#include "controllers/clip_controller.h"
 #include "controls/accessible_controls.h"
 
 #include <QCoreApplication>
@@ -36,6 +37,11 @@ QIcon applicationIcon() {
     for (const int size : {16, 24, 32, 48, 64, 128, 256})
         icon.addFile(u":/Tessaro/icons/%1.png"_s.arg(size), QSize(size, size));
     return icon;
+}
+
+QVariantMap createApplication(QQmlEngine &engine) {
+    auto *controller = new ClipController(&engine);
+    return {{u"controller"_s, QVariant::fromValue(controller)}};
 }
 
 QUrl rootItemUrl() {

@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QStringList>
 #include <QUrl>
+#include <QVariantMap>
 
 class QQmlEngine;
 
@@ -25,6 +26,10 @@ void initializeEngine(QQmlEngine &engine, const QStringList &arguments = {});
 // The application icon at every size it is drawn in (16 to 256 pixels), for the windows of every
 // front end; the same artwork as the installed desktop icon and the Windows resource.
 [[nodiscard]] QIcon applicationIcon();
+
+// Builds what the root item works with: the one application controller, owned by `engine`. The
+// answer is the root item's initial properties, which hand it over.
+[[nodiscard]] QVariantMap createApplication(QQmlEngine &engine);
 
 // The root item `TessaroApp`.
 [[nodiscard]] QUrl rootItemUrl();

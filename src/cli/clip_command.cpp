@@ -4,10 +4,10 @@
 #include "subtitle_codes.h"
 
 #include "controllers/clip_controller.h"
-#include "controllers/error_text.h"
-#include "models/clip_request.h"
+#include "domain/clip_request.h"
 #include "services/clip_pipeline.h"
 #include "services/output_folder_preferences.h"
+#include "support/error_text.h"
 #include "support/failures.h"
 
 #include <QCoroFuture>

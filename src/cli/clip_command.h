@@ -7,8 +7,8 @@
 #include "command_line.h"
 #include "progress_line.h"
 
-#include "controllers/async_operation.h"
-#include "models/clip_job.h"
+#include "domain/clip_job.h"
+#include "support/async_operation.h"
 
 #include <QCoroTask>
 #include <QObject>

@@ -3,7 +3,7 @@
 // later with the clip form's own rules and messages.
 #pragma once
 
-#include "models/video_quality.h"
+#include "domain/video_quality.h"
 
 #include <QString>
 #include <QStringList>

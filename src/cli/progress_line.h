@@ -3,7 +3,7 @@
 // whole ten percent so that logs stay short.
 #pragma once
 
-#include "models/clip_job.h"
+#include "domain/clip_job.h"
 
 #include <QString>
 

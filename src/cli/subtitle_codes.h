@@ -1,7 +1,7 @@
 // Turns the track codes asked for on the command line into the offered tracks to embed.
 #pragma once
 
-#include "models/subtitle_track.h"
+#include "domain/subtitle_track.h"
 
 #include <QStringList>
 

@@ -30,6 +30,7 @@ QSize withoutFrame(QSize outer, const QMargins &frame) {
 
 EngineWindow::EngineWindow(const QStringList &arguments) {
     initializeEngine(*engine(), arguments);
+    setInitialProperties(createApplication(*engine()));
     setTitle(applicationTitle());
     setResizeMode(QQuickView::SizeRootObjectToView);
 }

@@ -1,6 +1,6 @@
 // The job queue and its drain loop, over a fake pipeline whose runs and prunes the test settles.
 #include "controller_fakes.h"
-#include "controllers/error_text.h"
+#include "support/error_text.h"
 #include "test_support.h"
 
 #include <QQmlComponent>

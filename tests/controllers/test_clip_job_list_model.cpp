@@ -53,7 +53,8 @@ private Q_SLOTS:
         QCOMPARE(changed.size(), 1);
         QCOMPARE(changed[0].at(0).toModelIndex().row(), 0);
         QCOMPARE(changed[0].at(1).toModelIndex().row(), 0);
-        QCOMPARE(roleOf(model, 0, "statusWord"), u"Cutting"_s);
+        QCOMPARE(c.jobs().at(0)->status, ClipJobStatus::cutting);
+        QCOMPARE(roleOf(model, 0, "status"), int(ClipJobStatus::cutting));
         QCOMPARE(roleOf(model, 0, "progress"), 0.25);
         QCOMPARE(roleOf(model, 0, "canRemove"), false);
 
@@ -113,15 +114,12 @@ private Q_SLOTS:
         const QAbstractItemModel *model = c.jobModel();
         QCOMPARE(roleOf(model, 0, "jobId"), u"1"_s);
         QCOMPARE(roleOf(model, 0, "status"), int(ClipJobStatus::queued));
-        QCOMPARE(roleOf(model, 0, "statusWord"), u"Queued"_s);
         QVERIFY(!roleOf(model, 0, "progress").isValid());
         QCOMPARE(roleOf(model, 0, "videoId"), u"aaaaaaaaaaa"_s);
         QCOMPARE(roleOf(model, 0, "startText"), u"00:00"_s);
         QCOMPARE(roleOf(model, 0, "endText"), u"01:30"_s);
         QCOMPARE(roleOf(model, 0, "lengthText"), u"01:30"_s);
         QCOMPARE(roleOf(model, 0, "qualityLabel"), u"2160p (4K)"_s);
-        QCOMPARE(roleOf(model, 0, "subtitleLabels"),
-                 QStringList({u"English"_s, u"German (auto translated)"_s}));
         QCOMPARE(roleOf(model, 0, "subtitleSummary"),
                  u"Subtitle tracks: English, German (auto translated). Missing tracks warn "
                  u"without failing the clip."_s);
@@ -132,88 +130,11 @@ private Q_SLOTS:
         QTRY_COMPARE(h.pipeline->runs.size(), 1);
         h.pipeline->runs[0].onWarning(u"careful"_s);
         h.pipeline->fail(0, FormatFailure(u"End time exceeds the video duration (01:00)."_s));
-        QTRY_COMPARE(roleOf(model, 0, "statusWord"), u"Failed"_s);
+        QTRY_COMPARE(roleOf(model, 0, "status"), int(ClipJobStatus::failed));
         QCOMPARE(roleOf(model, 0, "error"), u"End time exceeds the video duration (01:00)."_s);
         QCOMPARE(roleOf(model, 0, "warning"), u"careful"_s);
         QCOMPARE(roleOf(model, 0, "canRetry"), true);
-        QCOMPARE(roleOf(model, 0, "finished"), true);
-    }
-
-    void queueTextRoles() {
-        ControllerHarness h;
-        ClipController &c = *h.controller;
-        c.add(makeRequest(u"aaaaaaaaaaa"_s));
-        c.add(makeRequest(u"bbbbbbbbbbb"_s));
-        const QAbstractItemModel *model = c.jobModel();
-        QCOMPARE(roleOf(model, 0, "statusText"), u"Queued"_s);
-        QTRY_COMPARE(h.pipeline->runs.size(), 1);
-        h.pipeline->runs[0].onProgress(false, 0.125);
-        QCOMPARE(roleOf(model, 0, "statusText"), u"Downloading · 13%"_s);
-        h.pipeline->runs[0].onWarning(u"  first\nsecond"_s);
-        QCOMPARE(roleOf(model, 0, "warningHead"), u"first"_s);
-        QCOMPARE(roleOf(model, 0, "canCopyPath"), false);
-        h.pipeline->complete(0, u"/run/user/1000/doc/3f2a91/Clips/a.mkv"_s);
-        QTRY_COMPARE(roleOf(model, 0, "statusText"), u"Completed"_s);
-        QCOMPARE(roleOf(model, 0, "outputLabel"), u"Clips/a.mkv"_s);
-        QCOMPARE(roleOf(model, 0, "outputPath"), u"/run/user/1000/doc/3f2a91/Clips/a.mkv"_s);
-        QCOMPARE(roleOf(model, 0, "canCopyPath"), true);
-
-        QTRY_COMPARE(h.pipeline->runs.size(), 2);
-        h.pipeline->fail(1, ToolFailure(u"Download failed"_s, {}, u"\n ERROR: gone\nat line 3"_s));
-        QTRY_COMPARE(roleOf(model, 1, "statusText"), u"Failed"_s);
-        QCOMPARE(roleOf(model, 1, "errorHead"), u"Download failed: "_s);
-        QCOMPARE(roleOf(model, 1, "canCopyPath"), false);
-    }
-
-    // Whether a job's error or warning block is open is kept by job id, so it outlives the
-    // delegates and the rows of other jobs; it ends with its message or its job.
-    void openBlocksFollowTheirJob() {
-        ControllerHarness h;
-        ClipController &c = *h.controller;
-        ClipJobListModel *model = c.jobModel();
-        QAbstractItemModelTester tester(model,
-                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
-        const int errorOpen = model->roleNames().key("errorOpen");
-        const int warningOpen = model->roleNames().key("warningOpen");
-        c.add(makeRequest(u"aaaaaaaaaaa"_s));
-        c.add(makeRequest(u"bbbbbbbbbbb"_s));
-        QTRY_COMPARE(h.pipeline->runs.size(), 1);
-        // Nothing to open on a job without the message.
-        QVERIFY(!model->setData(model->index(0), true, errorOpen));
-        QCOMPARE(roleOf(model, 0, "errorOpen"), false);
-
-        h.pipeline->runs[0].onWarning(u"w"_s);
-        h.pipeline->fail(0, StateFailure(u"x"_s));
-        QTRY_COMPARE(h.pipeline->runs.size(), 2);
-        QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
-        QVERIFY(model->setData(model->index(0), true, errorOpen));
-        QCOMPARE(changed.size(), 1);
-        QVERIFY(model->setData(model->index(0), true, errorOpen)); // already open: no signal
-        QCOMPARE(changed.size(), 1);
-        QCOMPARE(roleOf(model, 0, "errorOpen"), true);
-        QCOMPARE(roleOf(model, 0, "warningOpen"), false);
-        QVERIFY(!model->setData(model->index(0), true, Qt::DisplayRole));
-
-        // Another job added and removed: the block stays open on its job.
-        c.add(makeRequest(u"ccccccccccc"_s));
-        c.remove(c.jobs().at(2));
-        QCOMPARE(roleOf(model, 0, "errorOpen"), true);
-        QVERIFY(model->setData(model->index(0), true, warningOpen));
-
-        // A retry takes the messages away; when they come back their blocks start closed.
-        c.retry(c.jobs().at(0));
-        QCOMPARE(roleOf(model, 0, "errorOpen"), false);
-        QCOMPARE(roleOf(model, 0, "warningOpen"), false);
-        h.pipeline->complete(1, u"/out/b.mkv"_s);
-        QTRY_COMPARE(h.pipeline->runs.size(), 3);
-        h.pipeline->fail(2, StateFailure(u"again"_s));
-        QTRY_COMPARE(roleOf(model, 0, "statusText"), u"Failed"_s);
-        QCOMPARE(roleOf(model, 0, "errorOpen"), false);
-
-        // Cleared jobs take their state with them.
-        QVERIFY(model->setData(model->index(0), true, errorOpen));
-        c.clearFinished();
-        QCOMPARE(model->rowCount(), 0);
+        QCOMPARE(roleOf(model, 0, "running"), false);
     }
 
     void subtitleSummary_data() {

@@ -1,8 +1,8 @@
 // The header, its settings menu, the about dialog and the cache problem row as real QML on a real
 // display: driven by keys and clicks, read back through properties, frames and the accessibility
 // tree. The controller underneath runs over the fakes, so each test decides when work ends.
-#include "../controllers/controller_fakes.h"
 #include "app_main.h"
+#include "controller_fakes.h"
 #include "render_support.h"
 #include "support/failures.h"
 #include "theme/app_theme.h"

@@ -3,7 +3,7 @@
 // says.
 #include "app_main.h"
 #include "controller_fakes.h"
-#include "screens/clip_workspace_model.h"
+#include "screens/workspace/clip_workspace_view_model.h"
 
 #include <QAccessible>
 #include <QClipboard>
@@ -38,8 +38,8 @@ class TestClipWorkspaceScreen : public QObject {
             qWarning("No item named %s", qPrintable(name));
         return found;
     }
-    ClipWorkspaceModel *model() const {
-        return m_view->rootObject()->property("workspaceModel").value<ClipWorkspaceModel *>();
+    ClipWorkspaceViewModel *model() const {
+        return m_view->rootObject()->property("workspaceModel").value<ClipWorkspaceViewModel *>();
     }
     ClipController *controller() const { return model()->controller(); }
 
@@ -77,25 +77,22 @@ private Q_SLOTS:
     void initTestCase() {
         QStandardPaths::setTestModeEnabled(true);
         QSettings().clear();
-        ClipWorkspaceModel::setControllerFactory([this] {
-            m_harness = std::make_unique<ControllerHarness>();
-            return std::move(m_harness->controller);
-        });
     }
-    void cleanupTestCase() { ClipWorkspaceModel::setControllerFactory({}); }
 
     void init() {
+        m_harness = std::make_unique<ControllerHarness>();
         m_view = std::make_unique<QQuickView>();
         initializeEngine(*m_view->engine());
-        m_view->setInitialProperties({{u"themeMode"_s, u"light"_s}});
+        m_view->setInitialProperties(
+            {{u"themeMode"_s, u"light"_s},
+             {u"controller"_s, QVariant::fromValue(m_harness->controller.get())}});
         m_view->setResizeMode(QQuickView::SizeRootObjectToView);
-        m_view->setSource(QUrl(u"qrc:/Tessaro/screens/ClipWorkspace.qml"_s));
+        m_view->setSource(QUrl(u"qrc:/Tessaro/screens/workspace/ClipWorkspace.qml"_s));
         QCOMPARE(m_view->status(), QQuickView::Ready);
         m_view->resize(1200, 800);
         m_view->show();
         m_view->requestActivate();
         QVERIFY(QTest::qWaitForWindowActive(m_view.get()));
-        QVERIFY(m_harness);
     }
     void cleanup() {
         m_view.reset();

@@ -47,6 +47,13 @@ class TestRenderings : public QObject {
         return *m_view;
     }
 
+    // Loads the application's root item as the host does, with `properties` besides.
+    static void showRoot(QQuickView &view, QVariantMap properties = {}) {
+        properties.insert(createApplication(*view.engine()));
+        view.setInitialProperties(properties);
+        view.setSource(rootItemUrl());
+    }
+
     bool showAndWait(QQuickView &view, QSize size) {
         view.resize(size);
         view.show();
@@ -72,7 +79,9 @@ private Q_SLOTS:
     void gallery() {
         QFETCH(bool, dark);
         QQuickView &view = newView();
-        view.setSource(QUrl(u"qrc:/Tessaro/controls/ControlGallery.qml"_s));
+        // The gallery is a fixture of this test, not part of the shipped module.
+        view.setSource(QUrl::fromLocalFile(qEnvironmentVariable("TESSARO_SOURCE_DIR") +
+                                           u"/tests/ui/data/ControlGallery.qml"_s));
         QCOMPARE(view.status(), QQuickView::Ready);
         AppTheme *theme = themeOf(*view.engine());
         QVERIFY(theme);
@@ -123,8 +132,7 @@ private Q_SLOTS:
         QFETCH(bool, dark);
         QFETCH(QSize, size);
         QQuickView &view = newView();
-        view.setInitialProperties({{u"themeMode"_s, themeMode}});
-        view.setSource(rootItemUrl());
+        showRoot(view, {{u"themeMode"_s, themeMode}});
         QCOMPARE(view.status(), QQuickView::Ready);
         QVERIFY(showAndWait(view, size));
 
@@ -161,7 +169,7 @@ private Q_SLOTS:
 
     void everyStartBeginsWithSystem() {
         QQuickView &view = newView();
-        view.setSource(rootItemUrl());
+        showRoot(view);
         QCOMPARE(view.rootObject()->property("themeMode").toString(), u"system"_s);
         QMetaObject::invokeMethod(view.rootObject(), "changeThemeMode", Q_ARG(QString, u"dark"_s));
         QCOMPARE(view.rootObject()->property("themeMode").toString(), u"dark"_s);
@@ -170,14 +178,13 @@ private Q_SLOTS:
 
         QQuickView second;
         initializeEngine(*second.engine());
-        second.setSource(rootItemUrl());
+        showRoot(second);
         QCOMPARE(second.rootObject()->property("themeMode").toString(), u"system"_s);
     }
 
     void changingTheModeFadesTheTheme() {
         QQuickView &view = newView();
-        view.setInitialProperties({{u"themeMode"_s, u"light"_s}});
-        view.setSource(rootItemUrl());
+        showRoot(view, {{u"themeMode"_s, u"light"_s}});
         QVERIFY(showAndWait(view, QSize(800, 600)));
         AppTheme *theme = themeOf(*view.engine());
 
@@ -197,7 +204,7 @@ private Q_SLOTS:
         // No desktop portal on the test's session bus: the platform palette decides.
         const QPalette original = QGuiApplication::palette();
         QQuickView &view = newView();
-        view.setSource(rootItemUrl());
+        showRoot(view);
         QVERIFY(showAndWait(view, QSize(800, 600)));
         AppTheme *theme = themeOf(*view.engine());
         QVERIFY(!theme->isDark());

@@ -1,9 +1,10 @@
 // The about dialog's "Tools" section in the real QML: the tools folder's versions as rows, the
 // "Update yt-dlp" button pressed with the mouse and the keyboard, its progress and its result.
 #include "app_main.h"
-#include "render_support.h"
 #include "controllers/clip_controller.h"
+#include "controls/notices.h"
 #include "fake_tools.h"
+#include "render_support.h"
 
 #include <QDir>
 #include <QJsonObject>
@@ -77,8 +78,9 @@ class TestToolsSection : public QObject {
         m_view = std::make_unique<QQuickView>();
         initializeEngine(*m_view->engine());
         m_view->setResizeMode(QQuickView::SizeRootObjectToView);
-        m_view->setInitialProperties({{u"controller"_s, QVariant::fromValue(m_controller.get())}});
-        m_view->setSource(QUrl(u"qrc:/Tessaro/screens/ToolsSection.qml"_s));
+        m_view->setInitialProperties(
+            {{u"toolUpdates"_s, QVariant::fromValue(m_controller->tools())}});
+        m_view->setSource(QUrl(u"qrc:/Tessaro/screens/workspace/header/ToolsSection.qml"_s));
         if (m_view->status() != QQuickView::Ready)
             return nullptr;
         m_view->resize(560, 420);
@@ -105,7 +107,7 @@ private Q_SLOTS:
         m_fake->setScenario({{u"update"_s, QJsonObject{{u"latest"_s, u"2025.11.12"_s}}}});
         QQuickItem *root = showSection();
         QVERIFY(root);
-        QSignalSpy notices(root, SIGNAL(noticeRequested(QString)));
+        QSignalSpy notices(Notices::of(*m_view->engine()), &Notices::posted);
 
         QTRY_COMPARE_WITH_TIMEOUT(toolRows(root).value(0), u"yt-dlp: 2025.07.21, 147 days old"_s,
                                   30000);

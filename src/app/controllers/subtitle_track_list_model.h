@@ -3,7 +3,7 @@
 // delete button, a suggestion row under the pointer) keep their identity.
 #pragma once
 
-#include "models/subtitle_track.h"
+#include "domain/subtitle_track.h"
 
 #include <QAbstractListModel>
 #include <QtQml/qqmlregistration.h>

@@ -2,8 +2,9 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Tessaro
 
-// A short message that floats above the bottom of the screen for a few seconds. Place it over the
-// screen's content (it anchors itself to its parent's bottom) and call show().
+// A short message that floats above the bottom of the screen for a few seconds. Place one over the
+// screen's content (it anchors itself to its parent's bottom): it shows what is posted to Notices,
+// or what show() is given.
 Item {
     id: notice
 
@@ -22,6 +23,13 @@ Item {
     function hide() {
         timer.stop()
         state = ""
+    }
+
+    Connections {
+        target: Notices
+        function onPosted(text: string) {
+            notice.show(text)
+        }
     }
 
     anchors.bottom: parent ? parent.bottom : undefined

@@ -1,20 +1,41 @@
 # Files of src/app/screens, relative to src/app.
 list(APPEND APP_QML_FILES
-    screens/ClipWorkspace.qml
-    screens/FolderChooserDialog.qml
-    screens/ToolsSection.qml
-    screens/BrandHeader.qml
-    screens/SettingsMenu.qml
-    screens/SettingsMenuEntry.qml
-    screens/AboutDialog.qml
-    screens/CacheProblemRow.qml
-    screens/FocusReturn.qml
+    screens/workspace/CacheProblemRow.qml
+    screens/workspace/ClipWorkspace.qml
+    screens/workspace/FolderChooserDialog.qml
+    screens/workspace/OutputFolderField.qml
+    screens/workspace/header/AboutDialog.qml
+    screens/workspace/header/BrandHeader.qml
+    screens/workspace/header/SettingsMenu.qml
+    screens/workspace/header/SettingsMenuEntry.qml
+    screens/workspace/header/ToolsSection.qml
+    screens/workspace/picker/SubtitlePicker.qml
+    screens/workspace/queue/ClipQueue.qml
+    screens/workspace/queue/EmptyQueue.qml
+    screens/workspace/queue/JobCard.qml
+    screens/workspace/queue/JobMessage.qml
 )
 list(APPEND APP_SOURCES
-    screens/clip_workspace_model.h screens/clip_workspace_model.cpp
-    screens/tool_list_model.h screens/tool_list_model.cpp
-    screens/tools_section_model.h screens/tools_section_model.cpp
-    screens/brand_header_rules.h screens/brand_header_rules.cpp
-    screens/cache_clearing.h screens/cache_clearing.cpp
-    screens/painted_glyphs.h screens/painted_glyphs.cpp
+    screens/workspace/cache_clearing_view_model.cpp
+    screens/workspace/cache_clearing_view_model.h
+    screens/workspace/clip_workspace_view_model.cpp
+    screens/workspace/clip_workspace_view_model.h
+    screens/workspace/header/brand_header_view_model.cpp
+    screens/workspace/header/brand_header_view_model.h
+    screens/workspace/header/painted_glyphs.cpp
+    screens/workspace/header/painted_glyphs.h
+    screens/workspace/header/tool_list_model.cpp
+    screens/workspace/header/tool_list_model.h
+    screens/workspace/header/tools_section_view_model.cpp
+    screens/workspace/header/tools_section_view_model.h
+    screens/workspace/picker/subtitle_picker_view_model.cpp
+    screens/workspace/picker/subtitle_picker_view_model.h
+    screens/workspace/portal_path_presentation.cpp
+    screens/workspace/portal_path_presentation.h
+    screens/workspace/queue/clip_queue.cpp
+    screens/workspace/queue/clip_queue.h
+    screens/workspace/queue/clip_queue_list_model.cpp
+    screens/workspace/queue/clip_queue_list_model.h
+    screens/workspace/queue/path_copier.cpp
+    screens/workspace/queue/path_copier.h
 )

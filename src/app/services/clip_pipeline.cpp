@@ -201,25 +201,25 @@ QCoro::Task<QString> runClip(PipelineStatePtr state, ClipRequestPtr request,
 } // namespace
 
 ClipPipeline::ClipPipeline(BundledTools tools, QString cacheLocation)
-    : d(std::make_shared<PipelineState>(std::move(tools), std::move(cacheLocation))) {}
+    : m_state(std::make_shared<PipelineState>(std::move(tools), std::move(cacheLocation))) {}
 
 ClipPipeline::~ClipPipeline() = default;
 
 QCoro::Task<QString> ClipPipeline::run(ClipRequestPtr request, ProgressCallback onProgress,
                                        WarningCallback onWarning) {
-    return runClip(d, std::move(request), std::move(onProgress), std::move(onWarning));
+    return runClip(m_state, std::move(request), std::move(onProgress), std::move(onWarning));
 }
 
 QCoro::Task<void> ClipPipeline::pruneCache() {
-    return d->cache.prune();
+    return m_state->cache.prune();
 }
 
 QCoro::Task<void> ClipPipeline::clearCache() {
-    return d->cache.clear();
+    return m_state->cache.clear();
 }
 
 void ClipPipeline::dispose() {
-    d->dispose();
+    m_state->dispose();
 }
 
 } // namespace tessaro

@@ -2,7 +2,7 @@
 // source, probe, end-time check, subtitles, encoding and delivery, clean-up.
 #pragma once
 
-#include "models/clip_request.h"
+#include "domain/clip_request.h"
 #include "services/bundled_tools.h"
 
 #include <QCoroTask>
@@ -39,7 +39,7 @@ protected:
 
 private:
     // Shared with the runs in progress, which may outlive the pipeline object.
-    std::shared_ptr<PipelineState> d;
+    std::shared_ptr<PipelineState> m_state;
 };
 
 } // namespace tessaro

@@ -3,7 +3,7 @@
 // wait never touches a pipeline that has gone away; pool threads read the stop flag directly.
 #pragma once
 
-#include "models/clip_request.h"
+#include "domain/clip_request.h"
 #include "services/bundled_tools.h"
 #include "services/clip_pipeline.h"
 #include "services/file_work.h"

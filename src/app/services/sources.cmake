@@ -15,6 +15,7 @@ list(APPEND APP_SOURCES services/bundled_tools.h services/bundled_tools.cpp)
 list(APPEND APP_SOURCES services/subtitle_metadata.h services/subtitle_metadata.cpp)
 list(APPEND APP_SOURCES services/subtitle_catalog.h services/subtitle_catalog.cpp)
 list(APPEND APP_SOURCES services/output_folder_preferences.h services/output_folder_preferences.cpp)
+list(APPEND APP_SOURCES services/clipboard_service.h services/clipboard_service.cpp)
 list(APPEND APP_SOURCES
     services/tool_version.h services/tool_version.cpp
     services/tool_inventory.h services/tool_inventory.cpp

@@ -1,6 +1,6 @@
 #include "services/subtitle_catalog.h"
 
-#include "models/clip_request.h"
+#include "domain/clip_request.h"
 #include "services/file_work.h"
 #include "services/subtitle_metadata.h"
 #include "services/tool_process.h"

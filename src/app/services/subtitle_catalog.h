@@ -1,7 +1,7 @@
 // Lists the subtitle tracks a video offers, from the metadata yt-dlp writes for it.
 #pragma once
 
-#include "models/subtitle_track.h"
+#include "domain/subtitle_track.h"
 #include "services/bundled_tools.h"
 
 #include <QCoroTask>

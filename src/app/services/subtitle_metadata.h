@@ -3,7 +3,7 @@
 // skipped, anything worse raises a failure, nothing in it can crash or stall the reader.
 #pragma once
 
-#include "models/subtitle_track.h"
+#include "domain/subtitle_track.h"
 
 #include <QByteArray>
 #include <QString>

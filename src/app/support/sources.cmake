@@ -1,4 +1,13 @@
 # Files of src/app/support, relative to src/app.
 list(APPEND APP_SOURCES
-    support/failures.h support/failures.cpp
+    support/async_operation.cpp
+    support/async_operation.h
+    support/detached_task.cpp
+    support/detached_task.h
+    support/error_text.cpp
+    support/error_text.h
+    support/failures.cpp
+    support/failures.h
+    support/tool_use_gate.cpp
+    support/tool_use_gate.h
 )

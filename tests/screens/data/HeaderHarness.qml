@@ -19,10 +19,10 @@ Rectangle {
 
     color: AppTheme.pageBackground
 
-    CacheClearing {
+    CacheClearingViewModel {
         id: cacheClearing
-        controller: page.controller
-        onNoticeRequested: text => notice.show(text)
+        cache: page.controller ? page.controller.cache : null
+        onNoticeRequested: text => Notices.post(text)
     }
 
     Column {
@@ -34,7 +34,7 @@ Rectangle {
             objectName: "header"
             width: parent.width
             themeMode: page.themeMode
-            canClearCache: page.controller ? page.controller.canClearCache : false
+            canClearCache: page.controller ? page.controller.cache.canClearCache : false
             onThemeModeSelected: mode => {
                 ++page.themeChoices
                 page.themeMode = mode
@@ -45,8 +45,8 @@ Rectangle {
         CacheProblemRow {
             objectName: "cacheProblemRow"
             width: parent.width
-            message: page.controller ? page.controller.cacheError : ""
-            canClearCache: page.controller ? page.controller.canClearCache : false
+            message: page.controller ? page.controller.cache.cacheError : ""
+            canClearCache: page.controller ? page.controller.cache.canClearCache : false
             onRetryRequested: cacheClearing.clearCache()
         }
     }

@@ -1,0 +1,125 @@
+#include "controllers/cache_maintenance.h"
+
+#include "support/detached_task.h"
+#include "support/error_text.h"
+
+#include <QCoroFuture>
+#include <QPointer>
+#include <QTimer>
+
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
+namespace tessaro {
+
+CacheMaintenance::CacheMaintenance(PipelineSource pipeline, std::chrono::milliseconds interval,
+                                   QObject *parent)
+    : QObject(parent), m_pipeline(std::move(pipeline)), m_interval(interval) {}
+
+void CacheMaintenance::update(const std::function<void()> &change) {
+    change();
+    if (m_disposed)
+        return;
+    const Announced now{canClearCache(), isRunning(), m_error};
+    const Announced before = std::exchange(m_announced, now);
+    if (before.canClear != now.canClear)
+        Q_EMIT canClearCacheChanged();
+    if (before.running != now.running)
+        Q_EMIT runningChanged();
+    if (before.error != now.error)
+        Q_EMIT cacheErrorChanged();
+    Q_EMIT changed();
+}
+
+AsyncOperation CacheMaintenance::initialize() {
+    if (m_disposed || m_initialized)
+        return m_running.value_or(AsyncOperation());
+    m_initialized = true;
+    m_timer = new QTimer(this);
+    m_timer->setInterval(m_interval);
+    connect(m_timer, &QTimer::timeout, this, &CacheMaintenance::onTimer);
+    m_timer->start();
+    return maintain(false);
+}
+
+void CacheMaintenance::onTimer() {
+    // A busy tick is skipped: the queue prunes before every job anyway.
+    if (canClearCache())
+        maintain(false);
+}
+
+bool CacheMaintenance::canClearCache() const {
+    return !m_disposed && !m_queueBusy && !m_running;
+}
+
+void CacheMaintenance::setQueueBusy(bool busy) {
+    // Not a change of its own: it is part of the queue's change that made it.
+    m_queueBusy = busy;
+    if (!m_disposed && m_announced.canClear != canClearCache()) {
+        m_announced.canClear = canClearCache();
+        Q_EMIT canClearCacheChanged();
+    }
+}
+
+void CacheMaintenance::dispose() {
+    m_disposed = true;
+    if (m_timer)
+        m_timer->stop();
+}
+
+AsyncOperation CacheMaintenance::maintain(bool clear) {
+    if (m_disposed)
+        return {};
+    if (m_running)
+        return *m_running;
+    AsyncOperation operation = AsyncOperation::started();
+    update([&] { m_running = operation; });
+    startDetached(run(clear, operation), "Cache maintenance");
+    return operation;
+}
+
+QCoro::Task<void> CacheMaintenance::run(bool clear, AsyncOperation operation) {
+    const QPointer<CacheMaintenance> self(this);
+    std::exception_ptr failure;
+    try {
+        const std::shared_ptr<ClipPipeline> runner = m_pipeline();
+        QCoro::Task<void> work = clear ? runner->clearCache() : runner->pruneCache();
+        co_await std::move(work);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self) {
+        operation.finish();
+        co_return;
+    }
+    update([&] {
+        if (!m_disposed) {
+            if (failure) {
+                m_error = u"Could not "_s + (clear ? u"clear"_s : u"clean up"_s) +
+                          u" temporary sources. Check temporary-folder permissions and free "
+                          u"disk space, then retry Clear cache in Settings. "_s +
+                          errorText(failure);
+            } else {
+                m_error.reset();
+            }
+        }
+        m_running.reset();
+        operation.finish();
+    });
+    if (!m_disposed)
+        Q_EMIT maintenanceEnded();
+}
+
+QCoro::Task<bool> CacheMaintenance::clearCache() {
+    if (!canClearCache())
+        co_return false;
+    const QPointer<CacheMaintenance> self(this);
+    const QFuture<void> clearing = maintain(true).future();
+    co_await clearing;
+    if (!self || m_disposed)
+        co_return false;
+    co_return !m_error;
+}
+
+} // namespace tessaro

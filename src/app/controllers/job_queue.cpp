@@ -1,0 +1,219 @@
+#include "controllers/job_queue.h"
+
+#include "services/yt_dlp_trouble.h"
+#include "support/detached_task.h"
+#include "support/error_text.h"
+#include "support/failures.h"
+
+#include <QCoroFuture>
+#include <QPointer>
+#include <QScopeGuard>
+
+#include <algorithm>
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
+// The coroutines here await named tasks and futures only: g++ 12 destroys some non-trivial
+// temporaries of a co_await expression twice (callbacks, copied arguments).
+
+namespace tessaro {
+
+JobQueue::JobQueue(PipelineSource pipeline, CacheMaintenance *cache, ToolUpdates *tools,
+                   QObject *parent)
+    : QObject(parent), m_pipeline(std::move(pipeline)), m_cache(cache), m_tools(tools),
+      m_model(new ClipJobListModel(this)) {}
+
+bool JobQueue::hasFinishedJobs() const {
+    const QList<ClipJobPtr> &queue = m_model->jobs();
+    return std::any_of(queue.begin(), queue.end(),
+                       [](const ClipJobPtr &job) { return isFinished(job->status); });
+}
+
+ClipJobPtr JobQueue::nextQueued() const {
+    for (const ClipJobPtr &job : m_model->jobs()) {
+        if (job->status == ClipJobStatus::queued)
+            return job;
+    }
+    return nullptr;
+}
+
+void JobQueue::update(const std::function<void()> &change, const ClipJob *changedJob) {
+    change();
+    if (changedJob)
+        m_model->refresh(changedJob);
+    if (m_disposed)
+        return;
+    const Announced now{jobCount(), hasFinishedJobs(), m_draining};
+    const Announced before = std::exchange(m_announced, now);
+    if (before.jobCount != now.jobCount)
+        Q_EMIT jobCountChanged();
+    if (before.hasFinishedJobs != now.hasFinishedJobs)
+        Q_EMIT hasFinishedJobsChanged();
+    if (before.draining != now.draining) {
+        m_cache->setQueueBusy(m_draining);
+        Q_EMIT drainingChanged();
+    }
+    Q_EMIT changed();
+}
+
+void JobQueue::add(ClipRequestPtr request) {
+    if (m_disposed || !request)
+        return;
+    update([&] {
+        ++m_jobCounter;
+        m_model->append(
+            std::make_shared<ClipJob>(QString::number(m_jobCounter), std::move(request)));
+    });
+    startDrain();
+}
+
+void JobQueue::retry(const ClipJobPtr &job) {
+    if (m_disposed || !job || m_model->indexOf(job.get()) < 0 ||
+        job->status != ClipJobStatus::failed)
+        return;
+    update([&] { job->resetForRetry(); }, job.get());
+    startDrain();
+}
+
+void JobQueue::remove(const ClipJobPtr &job) {
+    if (m_disposed || !job || isRunning(job->status) || m_model->indexOf(job.get()) < 0)
+        return;
+    update([&] { m_model->remove(job.get()); });
+}
+
+void JobQueue::clearFinished() {
+    if (m_disposed)
+        return;
+    update([&] { m_model->removeFinished(); });
+}
+
+void JobQueue::startDrain() {
+    startDetached(drain(), "Clip queue");
+}
+
+QCoro::Task<void> JobQueue::drain() {
+    if (m_disposed || m_draining || m_cache->isRunning())
+        co_return;
+    if (!m_cache->isInitialized()) {
+        // The first prune starts the loop again when it ends.
+        m_cache->initialize();
+        co_return;
+    }
+    update([&] { m_draining = true; });
+    const QPointer<JobQueue> self(this);
+    const QPointer<ToolUpdates> tools(m_tools);
+    try {
+        while (!m_disposed && nextQueued()) {
+            // An update of yt-dlp goes first: the queue waits for it, and it waits for the job
+            // that runs.
+            QCoro::Task<bool> turn = m_tools->enterYtDlpUse();
+            if (!co_await std::move(turn) || !self)
+                co_return;
+            const auto leave = qScopeGuard([tools] {
+                if (tools)
+                    tools->leaveYtDlpUse();
+            });
+            if (m_disposed)
+                break;
+            // Every job starts right after a fresh prune; a failing prune only records
+            // cacheError.
+            const QFuture<void> prune = m_cache->prune().future();
+            co_await prune;
+            if (!self)
+                co_return;
+            if (m_disposed)
+                break;
+            // The user may have removed jobs during the prune.
+            const ClipJobPtr job = nextQueued();
+            if (!job)
+                break;
+            QCoro::Task<void> run = runJob(job);
+            co_await std::move(run);
+            if (!self)
+                co_return;
+        }
+    } catch (...) {
+        if (self)
+            update([&] { m_draining = false; });
+        throw;
+    }
+    update([&] { m_draining = false; });
+}
+
+QCoro::Task<void> JobQueue::runJob(ClipJobPtr job) {
+    update([&] { job->status = ClipJobStatus::downloading; }, job.get());
+
+    const QPointer<JobQueue> self(this);
+    std::optional<QString> outputPath;
+    std::exception_ptr failure;
+    const auto subtitlePassFailed = std::make_shared<bool>(false);
+    try {
+        // Held by this frame: the run must be able to finish even if the queue is deleted.
+        const std::shared_ptr<ClipPipeline> runner = m_pipeline();
+        ClipPipeline::ProgressCallback onProgress = [self, job](bool encoding,
+                                                                std::optional<double> fraction) {
+            if (self)
+                self->onJobProgress(job, encoding, fraction);
+        };
+        ClipPipeline::WarningCallback onWarning = [self, job,
+                                                   subtitlePassFailed](const QString &message) {
+            if (isFailedSubtitlePass(message))
+                *subtitlePassFailed = true;
+            if (self)
+                self->onJobWarning(job, message);
+        };
+        QCoro::Task<QString> run =
+            runner->run(job->request, std::move(onProgress), std::move(onWarning));
+        outputPath = co_await std::move(run);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self || m_disposed)
+        co_return; // the application is closing; the job is left as it was
+    // An old yt-dlp is the usual reason why it stops working with the video service.
+    if (isFailedDownload(failure) || *subtitlePassFailed) {
+        QCoro::Task<std::optional<QString>> reading = m_tools->oldYtDlpHintNow();
+        const std::optional<QString> hint = co_await std::move(reading);
+        if (!self || m_disposed)
+            co_return;
+        if (hint) {
+            onJobWarning(job, *hint);
+            Q_EMIT toolHintAdded(job->id, *hint);
+        }
+    }
+    update(
+        [&] {
+            if (failure) {
+                job->error = errorText(failure);
+                job->progress.reset();
+                job->status = ClipJobStatus::failed;
+            } else {
+                job->outputPath = outputPath;
+                job->progress = 1.0;
+                job->status = ClipJobStatus::completed;
+            }
+        },
+        job.get());
+}
+
+void JobQueue::onJobProgress(const ClipJobPtr &job, bool encoding, std::optional<double> fraction) {
+    if (m_disposed)
+        return;
+    update(
+        [&] {
+            job->status = encoding ? ClipJobStatus::cutting : ClipJobStatus::downloading;
+            job->progress = fraction;
+        },
+        job.get());
+}
+
+void JobQueue::onJobWarning(const ClipJobPtr &job, const QString &message) {
+    if (m_disposed)
+        return;
+    update(
+        [&] { job->warning = keepTail(job->warning ? *job->warning + u'\n' + message : message); },
+        job.get());
+}
+
+} // namespace tessaro

@@ -1,0 +1,151 @@
+#include "controllers/tool_updates.h"
+
+#include "services/yt_dlp_trouble.h"
+#include "support/detached_task.h"
+#include "support/failures.h"
+
+#include <QCoroFuture>
+#include <QPointer>
+
+using namespace Qt::StringLiterals;
+
+// The coroutines here await named tasks and futures only: g++ 12 destroys some non-trivial
+// temporaries of a co_await expression twice.
+
+namespace tessaro {
+
+ToolUpdates::ToolUpdates(BundledTools tools, ToolInventory::Today today,
+                         std::function<bool()> clipRunning, QObject *parent)
+    : QObject(parent), m_tools(std::move(tools)), m_today(std::move(today)),
+      m_clipRunning(std::move(clipRunning)) {}
+
+std::shared_ptr<ToolInventory> ToolUpdates::toolInventory() {
+    if (!m_inventory) {
+        m_inventory = std::make_shared<ToolInventory>(m_tools, m_today);
+        if (m_disposed)
+            m_inventory->dispose();
+    }
+    return m_inventory;
+}
+
+void ToolUpdates::dispose() {
+    if (m_disposed)
+        return;
+    m_disposed = true;
+    if (m_inventory)
+        m_inventory->dispose();
+    if (m_updater)
+        m_updater->dispose();
+}
+
+QCoro::Task<bool> ToolUpdates::enterYtDlpUse() {
+    const QPointer<ToolUpdates> self(this);
+    const std::shared_ptr<ToolUseGate> gate = m_gate;
+    while (!gate->tryEnter()) {
+        const QFuture<void> ended = gate->exclusiveEnded().future();
+        co_await ended;
+        if (!self)
+            co_return false;
+    }
+    co_return true;
+}
+
+void ToolUpdates::leaveYtDlpUse() {
+    m_gate->leave();
+}
+
+QCoro::Task<std::optional<QString>> ToolUpdates::oldYtDlpHintNow() {
+    try {
+        // Held by this frame: the reading may outlive this object by a few events.
+        const std::shared_ptr<ToolInventory> inventory = toolInventory();
+        QCoro::Task<ToolStatus> reading = inventory->ytDlp();
+        const ToolStatus status = co_await std::move(reading);
+        co_return oldYtDlpHint(status);
+    } catch (...) {
+        co_return std::nullopt; // stopped meanwhile: nobody reads the hint any more
+    }
+}
+
+void ToolUpdates::setState(std::optional<AsyncOperation> update, const QString &step) {
+    const bool wasUpdating = isYtDlpUpdating();
+    const bool stepChanged = step != m_step;
+    m_update = std::move(update);
+    m_step = step;
+    if (m_disposed)
+        return;
+    if (wasUpdating != isYtDlpUpdating())
+        Q_EMIT ytDlpUpdatingChanged();
+    if (stepChanged)
+        Q_EMIT ytDlpUpdateStepChanged();
+    Q_EMIT changed();
+}
+
+AsyncOperation ToolUpdates::updateYtDlp() {
+    if (m_disposed)
+        return {};
+    if (m_update)
+        return *m_update;
+    AsyncOperation operation = AsyncOperation::started();
+    setState(operation, u"Starting the update…"_s);
+    startDetached(runYtDlpUpdate(operation), "yt-dlp update");
+    return operation;
+}
+
+void ToolUpdates::setStep(const QString &step) {
+    if (m_disposed || !m_update || step == m_step)
+        return;
+    setState(m_update, step);
+}
+
+QCoro::Task<void> ToolUpdates::runYtDlpUpdate(AsyncOperation operation) {
+    const QPointer<ToolUpdates> self(this);
+    const std::shared_ptr<ToolUseGate> gate = m_gate;
+    std::optional<YtDlpUpdate> result;
+    try {
+        const AsyncOperation othersDone = gate->beginExclusive();
+        if (othersDone.isRunning()) {
+            setStep(m_clipRunning && m_clipRunning()
+                        ? u"Waiting for the running clip to finish…"_s
+                        : u"Waiting for the subtitle listing to finish…"_s);
+            const QFuture<void> done = othersDone.future();
+            co_await done;
+        }
+        if (self && !m_disposed) {
+            if (!m_updater)
+                m_updater = std::make_shared<YtDlpUpdater>(m_tools);
+            // Held by this frame: the update may outlive this object by a few events.
+            const std::shared_ptr<YtDlpUpdater> updater = m_updater;
+            YtDlpUpdater::StepCallback onStep = [self](const QString &step) {
+                if (self)
+                    self->setStep(step);
+            };
+            QCoro::Task<YtDlpUpdate> running = updater->run(std::move(onStep));
+            result = co_await std::move(running);
+        }
+    } catch (const StateFailure &) {
+        // Stopped: the application is closing and nobody reads the result.
+    } catch (const std::exception &e) {
+        qWarning("yt-dlp update stopped: %s", e.what());
+    } catch (...) {
+        qWarning("yt-dlp update stopped by an unknown failure.");
+    }
+    gate->endExclusive();
+    if (!self) {
+        operation.finish();
+        co_return;
+    }
+    if (!m_disposed && !result) {
+        YtDlpUpdate unexpected;
+        unexpected.path = m_tools.executable(u"yt-dlp"_s);
+        unexpected.detail = u"the update stopped unexpectedly."_s;
+        result = unexpected;
+    }
+    if (!m_disposed)
+        m_lastUpdate = result;
+    operation.finish();
+    setState(std::nullopt, QString());
+    if (!m_disposed)
+        Q_EMIT ytDlpUpdateEnded();
+}
+
+} // namespace tessaro

@@ -1,0 +1,12 @@
+# Files of src/app/domain, relative to src/app.
+list(APPEND APP_SOURCES
+    domain/clip_job.cpp
+    domain/clip_job.h
+    domain/clip_request.cpp
+    domain/clip_request.h
+    domain/clip_request_detail.h
+    domain/subtitle_track.cpp
+    domain/subtitle_track.h
+    domain/video_quality.cpp
+    domain/video_quality.h
+)

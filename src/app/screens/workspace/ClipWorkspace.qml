@@ -1,0 +1,398 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Templates as T
+import Tessaro
+
+// The workspace screen: the clip form beside the clip queue, on the page background. It shows the
+// current theme mode in its settings menu and hands a newly chosen mode up to the root. What the
+// form does lives in ClipWorkspaceViewModel; this file lays it out and binds to it.
+Rectangle {
+    id: screen
+
+    required property string themeMode
+
+    signal themeModeSelected(string mode)
+
+    // The application controller, from whoever shows the screen. Only the screen's view model
+    // works it; everything below binds to the view model.
+    required property ClipController controller
+    readonly property ClipWorkspaceViewModel workspaceModel: workspace
+    // Narrow windows get slimmer margins and a compact queue.
+    readonly property bool compact: width < 650
+
+    color: AppTheme.pageBackground
+
+    ClipWorkspaceViewModel {
+        id: workspace
+        controller: screen.controller
+    }
+
+    // Clears the source cache for the header's menu and the cache problem row, then reports.
+    CacheClearingViewModel {
+        id: cacheClearing
+        cache: workspace.cache
+        onNoticeRequested: text => Notices.post(text)
+    }
+    Component.onCompleted: workspace.start()
+
+    // A field set from code shows its caret after its last character.
+    Connections {
+        target: workspace
+        function onInputReplaced(field: int) {
+            const input = field === ClipWorkspaceViewModel.UrlField ? urlField
+                        : field === ClipWorkspaceViewModel.StartField ? startField : endField
+            input.select(input.length, input.length)
+        }
+        function onFolderChooserRequested(acceptLabel: string) {
+            if (!folderChooser.item)
+                folderChooser.setSource("FolderChooserDialog.qml", { workspace: workspace })
+            folderChooser.item.acceptLabel = acceptLabel
+            folderChooser.item.open()
+        }
+    }
+
+    // Loaded on first use: the dialogs module is not needed for the first frame.
+    Loader {
+        id: folderChooser
+    }
+
+    // A row spanning its column: the label at the start, the switch at the end. A click on the
+    // label toggles the switch too.
+    component SwitchRow: Item {
+        id: row
+
+        property alias text: label.text
+        property alias checked: toggle.checked
+        property alias toolTip: toggle.toolTip
+        property alias switchObjectName: toggle.objectName
+        signal toggled(bool checked)
+
+        implicitHeight: Math.max(label.implicitHeight, toggle.implicitHeight)
+
+        AppText {
+            id: label
+            anchors.left: parent.left
+            anchors.right: toggle.left
+            anchors.rightMargin: 12
+            anchors.verticalCenter: parent.verticalCenter
+            textStyle: AppTheme.typography.bodyLarge
+            lineHeightMode: Text.ProportionalHeight
+            lineHeight: 1
+            wrapMode: Text.Wrap
+            color: row.enabled ? AppTheme.colors.onSurface
+                               : AppTheme.withOpacity(AppTheme.colors.onSurface, 0.38)
+            // The switch carries the label for assistive technology.
+            Accessible.ignored: true
+
+            TapHandler {
+                onTapped: {
+                    toggle.toggle()
+                    row.toggled(toggle.checked)
+                }
+            }
+        }
+        AppSwitch {
+            id: toggle
+            // Without a text of its own the switch is only as wide as its track.
+            width: indicator.width + leftPadding + rightPadding
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            Accessible.name: label.text
+            Accessible.description: toolTip
+            onToggled: row.toggled(checked)
+        }
+    }
+
+    Flickable {
+        id: page
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: content.height + 2 * page.verticalMargin
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+
+        readonly property real horizontalMargin: screen.compact ? 16 : 32
+        readonly property real verticalMargin: screen.compact ? 16 : 24
+
+        T.ScrollBar.vertical: T.ScrollBar {
+            id: scrollBar
+            width: 10
+            padding: 2
+            policy: page.contentHeight > page.height ? T.ScrollBar.AsNeeded : T.ScrollBar.AlwaysOff
+            contentItem: Rectangle {
+                implicitWidth: 6
+                radius: 3
+                color: AppTheme.colors.onSurfaceVariant
+                opacity: scrollBar.pressed ? 0.6 : scrollBar.hovered || scrollBar.active ? 0.4 : 0
+                Behavior on opacity {
+                    NumberAnimation { duration: 150 }
+                }
+            }
+        }
+
+        Column {
+            id: content
+            width: Math.min(1240, page.width - 2 * page.horizontalMargin)
+            x: (page.width - width) / 2
+            y: page.verticalMargin
+            spacing: 24
+
+            BrandHeader {
+                objectName: "brandHeader"
+                width: content.width
+                themeMode: screen.themeMode
+                canClearCache: workspace.cache.canClearCache
+                toolUpdates: workspace.tools
+                onThemeModeSelected: mode => screen.themeModeSelected(mode)
+                onClearCache: cacheClearing.clearCache()
+            }
+
+            CacheProblemRow {
+                objectName: "cacheProblemRow"
+                width: content.width
+                message: workspace.cache.cacheError
+                canClearCache: workspace.cache.canClearCache
+                onRetryRequested: cacheClearing.clearCache()
+            }
+
+            Item {
+                id: panels
+                width: content.width
+                readonly property bool sideBySide: width >= 940
+                readonly property real gap: 24
+                implicitHeight: sideBySide ? Math.max(formPanel.height, queuePanel.height)
+                                           : formPanel.height + gap + queuePanel.height
+
+                WorkspacePanel {
+                    id: formPanel
+                    objectName: "formPanel"
+                    width: panels.sideBySide ? (panels.width - panels.gap) * 11 / 21 : panels.width
+                    inset: 20
+
+                    AppText {
+                        objectName: "formHeading"
+                        text: "New clip"
+                        textStyle: AppTheme.typography.titleLarge
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
+                    }
+
+                    AppTextField {
+                        id: urlField
+                        objectName: "urlField"
+                        width: parent.width
+                        label: "YouTube URL"
+                        placeholderText: "https://www.youtube.com/watch?v=…"
+                        toolTip: "Paste a timestamped YouTube URL to fill Start."
+                        inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoPredictiveText
+                                          | Qt.ImhNoAutoUppercase
+                        EnterKey.type: Qt.EnterKeyNext
+                        text: workspace.urlInput
+                        onTextEdited: workspace.linkInputChanged(ClipWorkspaceViewModel.UrlField, text)
+                        Accessible.name: label
+                        Accessible.description: toolTip
+                    }
+
+                    Grid {
+                        id: times
+                        width: parent.width
+                        columns: width >= 350 ? 2 : 1
+                        columnSpacing: 16
+                        rowSpacing: 16
+                        readonly property real fieldWidth:
+                            columns === 2 ? (width - columnSpacing) / 2 : width
+
+                        AppTextField {
+                            id: startField
+                            objectName: "startField"
+                            width: times.fieldWidth
+                            label: "Start"
+                            placeholderText: "00:00"
+                            toolTip: "Seconds, mm:ss, hh:mm:ss, or 1h2m3s. Paste a timestamped URL to fill YouTube URL and Start. Blank defaults to the source time or 00:00."
+                            inputMethodHints: Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
+                            EnterKey.type: Qt.EnterKeyNext
+                            text: workspace.startInput
+                            onTextEdited: workspace.linkInputChanged(ClipWorkspaceViewModel.StartField,
+                                                                     text)
+                            Accessible.name: label
+                            Accessible.description: toolTip
+                        }
+                        AppTextField {
+                            id: endField
+                            objectName: "endField"
+                            width: times.fieldWidth
+                            label: "End"
+                            placeholderText: "01:30"
+                            toolTip: "Required, later than Start. Seconds, mm:ss, hh:mm:ss, or 1h2m3s. Paste a timestamped URL to fill YouTube URL and End."
+                            inputMethodHints: Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
+                            EnterKey.type: Qt.EnterKeyNext
+                            text: workspace.endInput
+                            onTextEdited: workspace.linkInputChanged(ClipWorkspaceViewModel.EndField,
+                                                                     text)
+                            Accessible.name: label
+                            Accessible.description: toolTip
+                        }
+                    }
+
+                    AppText {
+                        objectName: "durationPreview"
+                        visible: text.length > 0
+                        text: workspace.durationText
+                        textStyle: AppTheme.typography.bodySmall
+                        color: AppTheme.colors.onSurfaceVariant
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
+                    }
+
+                    OutputFolderField {
+                        id: outputFolder
+                        width: parent.width
+                        input: workspace.outputInput
+                        choosing: workspace.choosingDirectory
+                        onEdited: text => workspace.outputChanged(text)
+                        // Enter creates the clip with the folder as typed.
+                        onSubmitted: workspace.createClip()
+                        onChooseRequested: workspace.chooseDirectory()
+                    }
+
+                    AppDropDown {
+                        objectName: "qualityDropDown"
+                        width: parent.width
+                        label: "Desired quality"
+                        toolTip: "Choose the highest available quality at or below this selection. Best available has no resolution cap."
+                        model: workspace.qualityLabels
+                        currentIndex: workspace.qualityIndex
+                        onActivated: index => workspace.qualityIndex = index
+                        Accessible.name: label
+                    }
+
+                    SwitchRow {
+                        width: parent.width
+                        switchObjectName: "subtitlesSwitch"
+                        text: "Download subs"
+                        toolTip: "Embed the selected subtitle languages in the MKV. Missing tracks warn without failing the clip. Settings are saved per queued clip."
+                        checked: workspace.includeSubtitles
+                        onToggled: on => workspace.includeSubtitles = on
+                    }
+
+                    SwitchRow {
+                        width: parent.width
+                        switchObjectName: "autoSubtitlesSwitch"
+                        text: "Include auto generated subs (experimental)"
+                        toolTip: "Include original auto generated and auto translated subtitles. Fetching these subtitles, especially in uncommon languages, can often fail."
+                        // Disabled, it still shows the controller's choice.
+                        enabled: workspace.includeSubtitles
+                        checked: workspace.subtitles.includeAutoGenerated
+                        onToggled: on => workspace.setIncludeAutoGeneratedSubtitles(on)
+                    }
+
+                    SubtitlePicker {
+                        objectName: "subtitlePicker"
+                        width: parent.width
+                        visible: workspace.includeSubtitles
+                        // Models changed row by row, so chips keep their focus as others come and go.
+                        tracks: workspace.subtitles.trackModel
+                        selected: workspace.subtitles.selectedTrackModel
+                        loading: workspace.subtitles.loading
+                        loaded: workspace.subtitles.loaded
+                        loadError: workspace.subtitles.error
+                        onLoadRequested: workspace.requestSubtitles()
+                        onRetryRequested: workspace.requestSubtitles(true)
+                        onSelectionEdited: selection => workspace.subtitles.selectById(selection)
+                    }
+
+                    Column {
+                        width: parent.width
+                        spacing: 4
+                        visible: workspace.outputFolder.outputDirectoryError.length > 0
+
+                        AppText {
+                            objectName: "folderError"
+                            width: parent.width
+                            text: workspace.outputFolder.outputDirectoryError
+                            textStyle: AppTheme.typography.bodySmall
+                            color: AppTheme.colors.error
+                            wrapMode: Text.Wrap
+                            Accessible.role: Accessible.AlertMessage
+                            Accessible.name: text
+                            Accessible.ignored: text.length === 0
+                        }
+                        TextButton {
+                            objectName: "retrySavingFolderButton"
+                            text: "Retry saving folder"
+                            onClicked: workspace.outputFolder.commitOutputDirectory()
+                        }
+                    }
+
+                    Rectangle {
+                        objectName: "formError"
+                        width: parent.width
+                        height: formErrorText.implicitHeight + 24
+                        visible: workspace.formError.length > 0
+                        radius: 12
+                        color: AppTheme.colors.errorContainer
+                        Accessible.role: Accessible.AlertMessage
+                        Accessible.name: workspace.formError
+                        Accessible.ignored: workspace.formError.length === 0
+
+                        AppText {
+                            id: formErrorText
+                            x: 16
+                            y: 12
+                            width: parent.width - 32
+                            text: workspace.formError
+                            color: AppTheme.colors.onErrorContainer
+                            wrapMode: Text.Wrap
+                            Accessible.ignored: true
+                        }
+                    }
+
+                    FilledButton {
+                        objectName: "createButton"
+                        width: parent.width
+                        text: workspace.createButtonText
+                        enabled: !workspace.creating
+                        toolTip: "Reuses a temporary source for the same video and requested quality, or downloads it first. Uses the highest available quality at or below your selection, then encodes the range. Clips run one at a time."
+                        onClicked: workspace.createClip()
+                        // Enter presses the focused button, as Space does.
+                        Keys.onReturnPressed: workspace.createClip()
+                        Keys.onEnterPressed: workspace.createClip()
+                        Accessible.name: text
+                        Accessible.description: toolTip
+                    }
+                }
+
+                ClipQueue {
+                    id: queuePanel
+                    objectName: "queuePanel"
+                    x: panels.sideBySide ? formPanel.width + panels.gap : 0
+                    y: panels.sideBySide ? 0 : formPanel.height + panels.gap
+                    width: panels.sideBySide ? panels.width - formPanel.width - panels.gap
+                                             : panels.width
+                    jobQueue: workspace.queue
+                    compact: screen.compact
+                    // The cards scroll inside the panel once they would outgrow the window, so
+                    // only the ones in view are built.
+                    listHeightLimit: Math.max(320, page.height - 2 * page.verticalMargin - 160)
+                    onRetryRequested: jobId => workspace.retry(jobId)
+                }
+            }
+
+            AppText {
+                objectName: "tipLine"
+                width: content.width
+                text: "Tip: Right-click a YouTube video and choose “Copy video URL at current time”. Paste it into YouTube URL, Start, or End."
+                textStyle: AppTheme.typography.bodySmall
+                color: AppTheme.colors.onSurfaceVariant
+                wrapMode: Text.Wrap
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
+        }
+    }
+
+    AppNotice {
+        id: notice
+        objectName: "notice"
+    }
+}

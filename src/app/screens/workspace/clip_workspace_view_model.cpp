@@ -1,0 +1,391 @@
+#include "screens/workspace/clip_workspace_view_model.h"
+
+#include "support/detached_task.h"
+#include "support/error_text.h"
+#include "support/failures.h"
+
+#include <QCoroFuture>
+#include <QDebug>
+#include <QDir>
+#include <QMetaMethod>
+#include <QPointer>
+#include <QPromise>
+
+using namespace Qt::StringLiterals;
+
+// The coroutines here await named tasks and futures only: g++ 12 destroys some temporaries of a
+// co_await expression twice.
+
+namespace tessaro {
+
+namespace {
+
+// Leading and trailing UTF-16 code units the old and new text share, the trailing run never
+// reaching into the leading one: what lies between is what the edit inserted.
+qsizetype insertedCount(const QString &before, const QString &after) {
+    qsizetype prefix = 0;
+    const qsizetype shorter = std::min(before.size(), after.size());
+    while (prefix < shorter && before[prefix] == after[prefix])
+        ++prefix;
+    const qsizetype limit = std::min(before.size() - prefix, after.size() - prefix);
+    qsizetype suffix = 0;
+    while (suffix < limit && before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
+        ++suffix;
+    return after.size() - prefix - suffix;
+}
+
+} // namespace
+
+struct ClipWorkspaceViewModel::PendingChoice {
+    QPromise<void> answered;
+    FolderChoice choice;
+};
+
+ClipWorkspaceViewModel::ClipWorkspaceViewModel(QObject *parent) : QObject(parent) {
+    m_folderChooser = [this] { return askScreenForFolder(); };
+}
+
+ClipWorkspaceViewModel::ClipWorkspaceViewModel(std::unique_ptr<ClipController> controller,
+                                               QObject *parent)
+    : ClipWorkspaceViewModel(parent) {
+    m_ownedController = std::move(controller);
+    setController(m_ownedController.get());
+}
+
+ClipWorkspaceViewModel::~ClipWorkspaceViewModel() {
+    dispose();
+}
+
+void ClipWorkspaceViewModel::setController(ClipController *controller) {
+    if (m_controller || !controller)
+        return;
+    m_controller = controller;
+    connect(m_controller->queue(), &JobQueue::drainingChanged, this,
+            &ClipWorkspaceViewModel::createButtonTextChanged);
+    Q_EMIT controllerChanged();
+    Q_EMIT createButtonTextChanged();
+}
+
+QString ClipWorkspaceViewModel::input(Field field) const {
+    switch (field) {
+    case Field::UrlField:
+        return m_url;
+    case Field::StartField:
+        return m_start;
+    case Field::EndField:
+        return m_end;
+    }
+    return {};
+}
+
+int ClipWorkspaceViewModel::qualityIndex() const {
+    return int(std::find(allVideoQualities.begin(), allVideoQualities.end(), m_quality) -
+               allVideoQualities.begin());
+}
+
+QStringList ClipWorkspaceViewModel::qualityLabels() {
+    QStringList labels;
+    for (const VideoQuality quality : allVideoQualities)
+        labels << label(quality);
+    return labels;
+}
+
+ClipRequestPtr ClipWorkspaceViewModel::parse() const {
+    ClipRequest::Fields fields;
+    fields.url = m_url;
+    fields.start = m_start;
+    fields.end = m_end;
+    fields.outputDirectory = m_output;
+    fields.quality = m_quality;
+    fields.includeSubtitles = m_includeSubtitles;
+    if (m_controller)
+        fields.subtitleTracks = m_controller->selectedSubtitleTracks();
+    return ClipRequest::parse(fields);
+}
+
+ClipRequestPtr ClipWorkspaceViewModel::preview() const {
+    try {
+        return parse();
+    } catch (const FormatFailure &) {
+        return nullptr; // no error is shown before the user presses create
+    }
+}
+
+QString ClipWorkspaceViewModel::durationText() const {
+    const ClipRequestPtr request = preview();
+    if (!request)
+        return {};
+    return u"Duration "_s + formatTimestamp(request->endSeconds() - request->startSeconds());
+}
+
+QString ClipWorkspaceViewModel::createButtonText() const {
+    return m_controller && m_controller->isDraining() ? u"Add to queue"_s : u"Create clip"_s;
+}
+
+void ClipWorkspaceViewModel::start() {
+    if (m_started || !isActive())
+        return;
+    // Until the remembered folder is read, the field shows the default one.
+    m_output = m_controller->outputDirectory();
+    // From here on the link field's changes reach the subtitle choices.
+    m_started = true;
+    Q_EMIT formChanged();
+    startDetached(restoreOutputDirectory(), "Restoring the output folder");
+    m_controller->initializeCache();
+}
+
+void ClipWorkspaceViewModel::dispose() {
+    if (m_disposed)
+        return;
+    m_disposed = true;
+    // A chooser still open answers nobody.
+    answerChooser({});
+    if (m_controller)
+        m_controller->dispose();
+}
+
+QCoro::Task<void> ClipWorkspaceViewModel::restoreOutputDirectory() {
+    const QPointer<ClipWorkspaceViewModel> self(this);
+    QCoro::Task<void> restoring = m_controller->restoreOutputDirectory();
+    co_await std::move(restoring);
+    if (!self || m_disposed)
+        co_return;
+    // An edit made meanwhile is already the controller's folder, so this leaves it alone.
+    const QString folder = m_controller->outputDirectory();
+    if (m_output != folder) {
+        m_output = folder;
+        Q_EMIT formChanged();
+    }
+}
+
+void ClipWorkspaceViewModel::setInputText(Field field, const QString &text) {
+    QString &stored = field == Field::UrlField     ? m_url
+                      : field == Field::StartField ? m_start
+                                                   : m_end;
+    if (stored == text)
+        return;
+    stored = text;
+    Q_EMIT formChanged();
+    if (field == Field::UrlField && m_started && !m_disposed)
+        m_controller->setSubtitleSource(text);
+}
+
+void ClipWorkspaceViewModel::linkInputChanged(Field field, const QString &text) {
+    const QString before = m_lastInputs.value(field);
+    m_lastInputs.insert(field, text);
+    setInputText(field, text);
+    // Single keystrokes never fill anything: only a paste or a replacement of 2 or more units.
+    if (insertedCount(before, text) >= 2) {
+        const std::optional<YouTubeLink> link = YouTubeLink::tryParse(text);
+        if (link && link->startSeconds()) {
+            replaceInput(Field::UrlField, link->url());
+            replaceInput(field == Field::UrlField ? Field::StartField : field,
+                         formatTimestamp(*link->startSeconds()));
+        }
+    }
+    inputChanged();
+}
+
+void ClipWorkspaceViewModel::replaceInput(Field field, const QString &text) {
+    m_lastInputs.insert(field, text);
+    setInputText(field, text);
+    Q_EMIT inputReplaced(field);
+}
+
+void ClipWorkspaceViewModel::inputChanged() {
+    setFormError(std::nullopt);
+}
+
+void ClipWorkspaceViewModel::outputChanged(const QString &text) {
+    if (m_output != text) {
+        m_output = text;
+        Q_EMIT formChanged();
+    }
+    if (isActive())
+        m_controller->editOutputDirectory(text);
+    inputChanged();
+}
+
+void ClipWorkspaceViewModel::setIncludeSubtitles(bool include) {
+    // The form error stays: turning subtitles off is not an answer to it by itself.
+    if (include == m_includeSubtitles)
+        return;
+    m_includeSubtitles = include;
+    Q_EMIT formChanged();
+}
+
+void ClipWorkspaceViewModel::setQuality(VideoQuality quality) {
+    if (quality != m_quality) {
+        m_quality = quality;
+        Q_EMIT formChanged();
+    }
+    setFormError(std::nullopt);
+}
+
+void ClipWorkspaceViewModel::setQualityIndex(int index) {
+    if (index >= 0 && index < int(allVideoQualities.size()))
+        setQuality(allVideoQualities[std::size_t(index)]);
+}
+
+void ClipWorkspaceViewModel::setIncludeAutoGeneratedSubtitles(bool include) {
+    if (isActive())
+        m_controller->setIncludeAutoGeneratedSubtitles(include);
+    setFormError(std::nullopt);
+}
+
+void ClipWorkspaceViewModel::requestSubtitles(bool retry) {
+    if (isActive())
+        m_controller->loadSubtitles(m_url, retry);
+}
+
+void ClipWorkspaceViewModel::retry(const QString &jobId) {
+    if (isActive())
+        m_controller->queue()->retryJob(jobId);
+}
+
+void ClipWorkspaceViewModel::setFormError(std::optional<QString> error) {
+    if (error == m_formError)
+        return;
+    m_formError = std::move(error);
+    Q_EMIT formChanged();
+}
+
+void ClipWorkspaceViewModel::setCreating(bool creating) {
+    if (creating == m_creating)
+        return;
+    m_creating = creating;
+    Q_EMIT formChanged();
+}
+
+void ClipWorkspaceViewModel::setChoosingDirectory(bool choosing) {
+    if (choosing == m_choosingDirectory)
+        return;
+    m_choosingDirectory = choosing;
+    Q_EMIT formChanged();
+}
+
+void ClipWorkspaceViewModel::createClip() {
+    startDetached(create(), "Creating a clip");
+}
+
+QCoro::Task<void> ClipWorkspaceViewModel::create() {
+    // The button is disabled meanwhile; Enter in the folder field still arrives here.
+    if (m_creating || !isActive())
+        co_return;
+    setCreating(true);
+    const QPointer<ClipWorkspaceViewModel> self(this);
+    std::exception_ptr otherFailure;
+    try {
+        const QString startedWith = YouTubeLink::parse(m_url).videoId();
+        // Every field is checked before any subtitle work.
+        (void)parse();
+        if (m_includeSubtitles) {
+            const QFuture<void> loading = m_controller->loadSubtitles(m_url).future();
+            co_await loading;
+            if (!self || m_disposed)
+                co_return;
+            // The user may have edited the form meanwhile: read it all again.
+            if (YouTubeLink::parse(m_url).videoId() != startedWith) {
+                throw FormatFailure(
+                    u"The source changed. Review subtitle languages and submit again."_s);
+            }
+            if (m_includeSubtitles && !m_controller->subtitlesLoaded()) {
+                throw FormatFailure(m_controller->subtitleError().value_or(
+                    u"Load subtitle languages or turn Download subs off."_s));
+            }
+            if (m_includeSubtitles && !m_controller->subtitleTracks().isEmpty() &&
+                m_controller->selectedSubtitleTracks().isEmpty()) {
+                throw FormatFailure(u"Select subtitle languages or turn Download subs off."_s);
+            }
+        }
+        m_controller->add(parse());
+        setFormError(std::nullopt);
+    } catch (const FormatFailure &failure) {
+        // The request is not queued; the inputs stay as they are for the user to mend.
+        setFormError(failure.message());
+    } catch (...) {
+        otherFailure = std::current_exception();
+    }
+    if (self && !m_disposed)
+        setCreating(false);
+    if (otherFailure)
+        std::rethrow_exception(otherFailure);
+}
+
+void ClipWorkspaceViewModel::setFolderChooser(FolderChooser chooser) {
+    m_folderChooser = std::move(chooser);
+}
+
+void ClipWorkspaceViewModel::chooseDirectory() {
+    startDetached(chooseDirectoryAndWait(), "Choosing a folder");
+}
+
+QCoro::Task<void> ClipWorkspaceViewModel::chooseDirectoryAndWait() {
+    // One chooser at a time; the button is disabled while one is open.
+    if (m_choosingDirectory || !isActive())
+        co_return;
+    setChoosingDirectory(true);
+    const QPointer<ClipWorkspaceViewModel> self(this);
+    FolderChoice choice;
+    try {
+        QCoro::Task<FolderChoice> choosing = m_folderChooser();
+        choice = co_await std::move(choosing);
+    } catch (const std::exception &failure) {
+        choice = FolderChoice{std::nullopt, errorText(failure)};
+    }
+    if (!self || m_disposed)
+        co_return;
+    if (choice.folder) {
+        if (m_output != *choice.folder) {
+            m_output = *choice.folder;
+            Q_EMIT formChanged();
+        }
+        m_controller->editOutputDirectory(*choice.folder);
+        setFormError(std::nullopt);
+    } else if (choice.failure) {
+        setFormError(u"Could not open the folder chooser. Make sure your desktop file chooser is "
+                     u"available, then try again. "_s +
+                     *choice.failure);
+    }
+    setChoosingDirectory(false);
+}
+
+QCoro::Task<FolderChoice> ClipWorkspaceViewModel::askScreenForFolder() {
+    if (!isSignalConnected(
+            QMetaMethod::fromSignal(&ClipWorkspaceViewModel::folderChooserRequested)))
+        co_return FolderChoice{std::nullopt, u"No folder chooser is available."_s};
+    // Held by this frame too: the answer may come after the model is gone.
+    const auto pending = std::make_shared<PendingChoice>();
+    pending->answered.start();
+    m_pendingChoice = pending;
+    const QFuture<void> answered = pending->answered.future();
+    Q_EMIT folderChooserRequested(u"Save clips here"_s);
+    co_await answered;
+    co_return pending->choice;
+}
+
+void ClipWorkspaceViewModel::answerChooser(FolderChoice choice) {
+    const std::shared_ptr<PendingChoice> pending = std::exchange(m_pendingChoice, nullptr);
+    if (!pending)
+        return;
+    pending->choice = std::move(choice);
+    pending->answered.finish();
+}
+
+void ClipWorkspaceViewModel::folderChosen(const QString &folder) {
+    answerChooser(FolderChoice{folder, std::nullopt});
+}
+
+void ClipWorkspaceViewModel::folderUrlChosen(const QUrl &folder) {
+    folderChosen(QDir::toNativeSeparators(folder.toLocalFile()));
+}
+
+void ClipWorkspaceViewModel::folderChoiceCancelled() {
+    answerChooser({});
+}
+
+void ClipWorkspaceViewModel::folderChooserFailed(const QString &reason) {
+    answerChooser(FolderChoice{std::nullopt, reason});
+}
+
+} // namespace tessaro

@@ -1,0 +1,505 @@
+// The clip queue panel in its real QML, driven by real mouse and key events over a controller
+// whose pipeline the test settles: what each card shows in each state, the actions it offers, the
+// open message blocks that survive other jobs coming and going, and copying a clip's path.
+#include "app_main.h"
+#include "controller_fakes.h"
+#include "controls/notices.h"
+#include "render_support.h"
+#include "screens/workspace/queue/path_copier.h"
+#include "services/clipboard_service.h"
+#include "theme/app_theme.h"
+
+#include <QAccessible>
+#include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace tessaro;
+using namespace tessaro::test;
+
+namespace {
+
+constexpr int deadline = 30000;
+
+QQuickItem *findItem(QQuickItem *root, const QString &name) {
+    if (!root)
+        return nullptr;
+    if (root->objectName() == name)
+        return root;
+    const QList<QQuickItem *> children = root->childItems();
+    for (QQuickItem *child : children) {
+        if (QQuickItem *found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+// Visible on screen: the item and all of its ancestors.
+bool isShown(const QQuickItem *item) {
+    return item && item->isVisible() && item->width() > 0 && item->height() > 0;
+}
+
+// A clipboard that fails, or holds its answer until the test releases it.
+class FakeClipboard : public ClipboardService {
+public:
+    std::optional<QString> failure;
+    bool hold = false;
+    Pending<bool> release;
+    QStringList texts;
+    // Set as the answer is given; a test that sees it runs after the awaiting coroutine has
+    // resumed and finished, which happens within the same call.
+    bool answered = false;
+
+    QCoro::Task<void> setText(QString text) override {
+        texts << text;
+        if (hold) {
+            const QFuture<bool> released = release.future();
+            co_await released;
+        }
+        answered = true;
+        if (failure)
+            throw StateFailure(*failure);
+    }
+};
+
+} // namespace
+
+class TestClipQueueView : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ControllerHarness> m_harness;
+    std::unique_ptr<QQuickView> m_view;
+
+    ClipController &controller() { return *m_harness->controller; }
+    FakePipeline &pipeline() { return *m_harness->pipeline; }
+    QQuickItem *root() { return m_view->rootObject(); }
+    QQuickItem *item(const QString &name) { return findItem(root(), name); }
+    QQuickItem *card(const QString &jobId) { return item(u"jobCard-"_s + jobId); }
+    QQuickItem *inCard(const QString &jobId, const QString &name) {
+        return findItem(card(jobId), name);
+    }
+    QString text(QQuickItem *of) { return of ? of->property("text").toString() : u"<none>"_s; }
+
+    bool showQueue() {
+        m_harness = std::make_unique<ControllerHarness>();
+        // Prunes wait for the test: a job starts only when the test lets it.
+        m_harness->holdMaintenance = true;
+        m_view = std::make_unique<QQuickView>();
+        initializeEngine(*m_view->engine());
+        m_view->setInitialProperties(
+            {{u"controller"_s, QVariant::fromValue(m_harness->controller.get())}});
+        m_view->setSource(QUrl::fromLocalFile(qEnvironmentVariable("TESSARO_SOURCE_DIR") +
+                                              u"/tests/screens/data/QueueHarness.qml"_s));
+        if (m_view->status() != QQuickView::Ready) {
+            qWarning() << m_view->errors();
+            return false;
+        }
+        m_view->show();
+        return QTest::qWaitForWindowExposed(m_view.get());
+    }
+
+    void click(QQuickItem *target) {
+        // Layouts place what has just become visible in their next polish.
+        QVERIFY(target);
+        QTRY_VERIFY2_WITH_TIMEOUT(isShown(target), qPrintable(target->objectName()), deadline);
+        const QPoint centre =
+            target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
+        QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centre);
+    }
+
+    // Lets the next held prune end, so the drain loop takes the next queued job.
+    void startNextJob() {
+        const qsizetype before = m_harness->pipeline ? pipeline().runs.size() : 0;
+        QTRY_VERIFY_WITH_TIMEOUT(m_harness->pipeline && hasHeldPrune(), deadline);
+        pipeline().settleMaintenance();
+        if (pipeline().count(u"prune"_s) == 1) { // the start-up prune; then the one before the job
+            QTRY_VERIFY_WITH_TIMEOUT(hasHeldPrune(), deadline);
+            pipeline().settleMaintenance();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(pipeline().runs.size(), before + 1, deadline);
+    }
+    bool hasHeldPrune() {
+        for (const Pending<bool> &held : pipeline().maintenance) {
+            if (!held.isSettled())
+                return true;
+        }
+        return false;
+    }
+
+    // Job `id` run and failed with `error` (and `warning`, when given).
+    void runAndFail(const QString &videoId, const QString &error, const QString &warning = {}) {
+        controller().add(makeRequest(videoId));
+        startNextJob();
+        if (!warning.isEmpty())
+            pipeline().runs.last().onWarning(warning);
+        pipeline().fail(pipeline().runs.size() - 1, FormatFailure(error));
+        QTRY_COMPARE_WITH_TIMEOUT(controller().jobs().last()->status, ClipJobStatus::failed,
+                                  deadline);
+    }
+    void runAndComplete(const QString &videoId, const QString &path) {
+        controller().add(makeRequest(videoId));
+        startNextJob();
+        pipeline().complete(pipeline().runs.size() - 1, path);
+        QTRY_COMPARE_WITH_TIMEOUT(controller().jobs().last()->status, ClipJobStatus::completed,
+                                  deadline);
+    }
+
+private Q_SLOTS:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void cleanup() {
+        m_view.reset();
+        m_harness.reset();
+        ClipboardService::setInstance(nullptr);
+    }
+
+    void emptyQueue() {
+        QVERIFY(showQueue());
+        QCOMPARE(text(item(u"queueHeading"_s)), u"Clip queue (0)"_s);
+        QVERIFY(!item(u"clearFinishedButton"_s)->isVisible());
+        QQuickItem *empty = item(u"emptyQueue"_s);
+        QVERIFY(isShown(empty));
+        const QList<QQuickItem *> labels = empty->childItems();
+        QCOMPARE(text(labels.value(0)), u"No clips queued."_s);
+        QVERIFY(!item(u"jobList"_s)->isVisible());
+    }
+
+    void clearFinishedLeavesTheQueuedJob() {
+        QVERIFY(showQueue());
+        runAndFail(u"aaaaaaaaaaa"_s, u"End time exceeds the video duration (01:00)."_s);
+        controller().add(makeRequest(u"bbbbbbbbbbb"_s)); // waits behind the held prune
+        QTRY_COMPARE_WITH_TIMEOUT(text(item(u"queueHeading"_s)), u"Clip queue (2)"_s, deadline);
+        QVERIFY(!isShown(item(u"emptyQueue"_s)));
+        QTRY_VERIFY_WITH_TIMEOUT(isShown(card(u"2"_s)), deadline);
+        QCOMPARE(text(inCard(u"2"_s, u"statusLabel"_s)), u"Queued"_s);
+
+        QQuickItem *clear = item(u"clearFinishedButton"_s);
+        QVERIFY(isShown(clear));
+        click(clear);
+        QTRY_COMPARE_WITH_TIMEOUT(controller().jobCount(), 1, deadline);
+        QCOMPARE(controller().jobs().first()->id, u"2"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(text(item(u"queueHeading"_s)), u"Clip queue (1)"_s, deadline);
+        QTRY_VERIFY_WITH_TIMEOUT(!item(u"clearFinishedButton"_s)->isVisible(), deadline);
+        QTRY_VERIFY_WITH_TIMEOUT(!card(u"1"_s), deadline);
+    }
+
+    void actionsByStatus() {
+        QVERIFY(showQueue());
+        runAndFail(u"aaaaaaaaaaa"_s, u"Download failed: ERROR: unavailable"_s);
+        runAndComplete(u"bbbbbbbbbbb"_s, u"/home/me/Clips/b.mkv"_s);
+        controller().add(makeRequest(u"ccccccccccc"_s));
+        startNextJob();                                  // 3 runs
+        controller().add(makeRequest(u"ddddddddddd"_s)); // 4 waits
+        pipeline().runs.last().onProgress(true, 0.25);
+
+        struct Expected {
+            QString id, status;
+            bool remove, retry, progress, copy;
+        };
+        const QList<Expected> table{
+            {u"1"_s, u"Failed"_s, true, true, false, false},
+            {u"2"_s, u"Completed"_s, true, false, false, true},
+            {u"3"_s, u"Cutting · 25%"_s, false, false, true, false},
+            {u"4"_s, u"Queued"_s, true, false, false, false},
+        };
+        for (const Expected &row : table) {
+            QTRY_VERIFY_WITH_TIMEOUT(card(row.id), deadline);
+            QTRY_COMPARE_WITH_TIMEOUT(text(inCard(row.id, u"statusLabel"_s)), row.status, deadline);
+            QCOMPARE(inCard(row.id, u"removeButton"_s)->isVisible(), row.remove);
+            QCOMPARE(inCard(row.id, u"retryButton"_s)->isVisible(), row.retry);
+            QCOMPARE(inCard(row.id, u"progressBar"_s)->isVisible(), row.progress);
+            QCOMPARE(inCard(row.id, u"copyPathButton"_s)->isVisible(), row.copy);
+            QCOMPARE(text(inCard(row.id, u"qualityLabel"_s)), u"720p"_s);
+        }
+        const QColor error = AppTheme::light().colors.error;
+        QCOMPARE(inCard(u"1"_s, u"statusLabel"_s)->property("color").value<QColor>(), error);
+        QColor border = inCard(u"1"_s, u"cardFrame"_s)
+                            ->property("border")
+                            .value<QObject *>()
+                            ->property("color")
+                            .value<QColor>();
+        QCOMPARE(border.rgb(), error.rgb());
+        QVERIFY(qAbs(border.alphaF() - 0.35) < 0.01);
+        border = inCard(u"4"_s, u"cardFrame"_s)
+                     ->property("border")
+                     .value<QObject *>()
+                     ->property("color")
+                     .value<QColor>();
+        QCOMPARE(border, AppTheme::light().colors.outlineVariant);
+        QCOMPARE(inCard(u"4"_s, u"statusLabel"_s)->property("color").value<QColor>(),
+                 AppTheme::light().colors.onSurfaceVariant);
+
+        // The failed job's "Retry" hands its id to the screen, which requeues it.
+        click(inCard(u"1"_s, u"retryButton"_s));
+        QTRY_COMPARE_WITH_TIMEOUT(controller().jobs().first()->status, ClipJobStatus::queued,
+                                  deadline);
+        QTRY_COMPARE_WITH_TIMEOUT(text(inCard(u"1"_s, u"statusLabel"_s)), u"Queued"_s, deadline);
+        QTRY_VERIFY_WITH_TIMEOUT(!inCard(u"1"_s, u"errorMessage"_s)->isVisible(), deadline);
+
+        // Removing the queued job 4.
+        click(inCard(u"4"_s, u"removeButton"_s));
+        QTRY_COMPARE_WITH_TIMEOUT(controller().jobCount(), 3, deadline);
+        QTRY_VERIFY_WITH_TIMEOUT(!card(u"4"_s), deadline);
+    }
+
+    void downloadingShowsItsProgress() {
+        QVERIFY(showQueue());
+        controller().add(std::make_shared<const ClipRequest>(
+            u"aaaaaaaaaaa"_s, u"https://www.youtube.com/watch?v=aaaaaaaaaaa"_s, u"/out"_s, 0, 90,
+            false, SubtitleTrackList{}, VideoQuality::p1080));
+        startNextJob();
+        pipeline().runs[0].onProgress(false, 0.4996);
+
+        QTRY_COMPARE_WITH_TIMEOUT(text(inCard(u"1"_s, u"statusLabel"_s)), u"Downloading · 50%"_s,
+                                  deadline);
+        QQuickItem *status = inCard(u"1"_s, u"statusLabel"_s);
+        QCOMPARE(status->property("color").value<QColor>(), AppTheme::light().colors.primary);
+        QVERIFY(!inCard(u"1"_s, u"removeButton"_s)->isVisible());
+        QQuickItem *bar = inCard(u"1"_s, u"progressBar"_s);
+        QVERIFY(isShown(bar));
+        QVERIFY(bar->height() >= 5);
+        QCOMPARE(bar->property("indeterminate").toBool(), false);
+        QCOMPARE(bar->property("position").toDouble(), 0.4996);
+        QCOMPARE(text(inCard(u"1"_s, u"timeLine"_s)), u"00:00 → 01:30 · 01:30"_s);
+        QCOMPARE(text(inCard(u"1"_s, u"videoIdLabel"_s)), u"aaaaaaaaaaa"_s);
+        QCOMPARE(text(inCard(u"1"_s, u"qualityLabel"_s)), u"1080p"_s);
+
+        pipeline().runs[0].onProgress(false, std::nullopt);
+        QTRY_COMPARE_WITH_TIMEOUT(text(status), u"Downloading"_s, deadline);
+        QCOMPARE(bar->property("indeterminate").toBool(), true);
+        QVERIFY(isShown(bar));
+
+        // The status label's tooltip is the subtitle summary, shown on hover.
+        QTest::mouseMove(m_view.get(),
+                         status->mapToScene({status->width() / 2, status->height() / 2}).toPoint());
+        QObject *tip = nullptr;
+        for (QObject *child : status->children()) {
+            if (child->inherits("QQuickToolTip"))
+                tip = child;
+        }
+        QVERIFY(tip);
+        QCOMPARE(tip->property("text").toString(), u"Subtitles not requested"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(tip->property("visible").toBool(), deadline);
+    }
+
+    void warningBlockOpensAndCloses() {
+        QVERIFY(showQueue());
+        const QString warning =
+            u"   Subtitle track de could not be fetched\n  details: HTTP 404\nmore"_s;
+        runAndFail(u"aaaaaaaaaaa"_s, u"Encoding failed: exit 1"_s, warning);
+
+        QTRY_VERIFY_WITH_TIMEOUT(card(u"1"_s), deadline);
+        QQuickItem *block = inCard(u"1"_s, u"warningMessage"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(isShown(block), deadline);
+        QCOMPARE(text(findItem(block, u"messageHeadLine"_s)),
+                 u"Subtitle track de could not be fetched"_s);
+        QQuickItem *body = findItem(block, u"messageBody"_s);
+        QVERIFY(!body->isVisible()); // closed when first shown
+        QQuickItem *head = findItem(block, u"messageHead"_s);
+        QAccessibleInterface *headInfo = QAccessible::queryAccessibleInterface(head);
+        QVERIFY(headInfo);
+        QCOMPARE(headInfo->role(), QAccessible::Button);
+        QCOMPARE(headInfo->text(QAccessible::Name), u"Warning, closed"_s);
+
+        click(head);
+        QTRY_VERIFY_WITH_TIMEOUT(body->isVisible(), deadline);
+        QCOMPARE(text(findItem(block, u"messageText"_s)), warning); // whole and untrimmed
+        QCOMPARE(headInfo->text(QAccessible::Name), u"Warning, open"_s);
+        QVERIFY(body->height() <= 240);
+
+        // The head keeps the focus from the click; Space closes it again.
+        QTRY_VERIFY_WITH_TIMEOUT(head->hasActiveFocus(), deadline);
+        QTest::keyClick(m_view.get(), Qt::Key_Space);
+        QTRY_VERIFY_WITH_TIMEOUT(!body->isVisible(), deadline);
+        QCOMPARE(headInfo->text(QAccessible::Name), u"Warning, closed"_s);
+    }
+
+    void longMessageScrollsInItsBox() {
+        QVERIFY(showQueue());
+        QStringList lines;
+        for (int i = 0; i < 60; ++i)
+            lines << u"line %1 of the tool's output"_s.arg(i);
+        runAndFail(u"aaaaaaaaaaa"_s, lines.join(u'\n'));
+        QTRY_VERIFY_WITH_TIMEOUT(card(u"1"_s), deadline);
+        QQuickItem *block = inCard(u"1"_s, u"errorMessage"_s);
+        click(findItem(block, u"messageHead"_s));
+        QQuickItem *body = findItem(block, u"messageBody"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(body->isVisible(), deadline);
+        QCOMPARE(body->height(), 240.0);
+        QVERIFY(findItem(block, u"messageText"_s)->height() > 240);
+    }
+
+    void openBlockSurvivesOtherJobs() {
+        QVERIFY(showQueue());
+        runAndFail(u"aaaaaaaaaaa"_s, u"Download failed: ERROR: unavailable\nmore"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(card(u"1"_s), deadline);
+        QQuickItem *block = inCard(u"1"_s, u"errorMessage"_s);
+        click(findItem(block, u"messageHead"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(findItem(block, u"messageBody"_s)->isVisible(), deadline);
+
+        controller().add(makeRequest(u"bbbbbbbbbbb"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(card(u"2"_s), deadline);
+        QVERIFY(findItem(inCard(u"1"_s, u"errorMessage"_s), u"messageBody"_s)->isVisible());
+        click(inCard(u"2"_s, u"removeButton"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(!card(u"2"_s), deadline);
+        QVERIFY(findItem(inCard(u"1"_s, u"errorMessage"_s), u"messageBody"_s)->isVisible());
+        QCOMPARE(inCard(u"1"_s, u"errorMessage"_s), block); // the same card all along
+
+        // Scrolled far out of view the card is destroyed; built again, its block is still open.
+        for (int i = 0; i < 30; ++i)
+            controller().add(makeRequest(u"q%1"_s.arg(i, 10, 10, QChar(u'0'))));
+        const QPointer<QQuickItem> first = card(u"1"_s);
+        QQuickItem *list = item(u"jobList"_s);
+        QVERIFY(QMetaObject::invokeMethod(list, "positionViewAtEnd"));
+        QTRY_VERIFY_WITH_TIMEOUT(!first, deadline);
+        QVERIFY(QMetaObject::invokeMethod(list, "positionViewAtBeginning"));
+        QTRY_VERIFY_WITH_TIMEOUT(card(u"1"_s), deadline);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            isShown(findItem(inCard(u"1"_s, u"errorMessage"_s), u"messageBody"_s)), deadline);
+    }
+
+    void completedJobUnderAPortalFolder() {
+        QVERIFY(showQueue());
+        const QString path = u"/run/user/1000/doc/3f2a91/Videos/Clips/aaaaaaaaaaa 00-00.mkv"_s;
+        runAndComplete(u"aaaaaaaaaaa"_s, path);
+        QTRY_VERIFY_WITH_TIMEOUT(card(u"1"_s), deadline);
+        QQuickItem *pathText = inCard(u"1"_s, u"outputPathText"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(isShown(pathText), deadline);
+        QCOMPARE(text(pathText), u"Videos/Clips/aaaaaaaaaaa 00-00.mkv"_s);
+        QCOMPARE(pathText->property("readOnly").toBool(), true);
+        QCOMPARE(pathText->property("selectByMouse").toBool(), true);
+        QTest::mouseMove(m_view.get(), pathText->mapToScene({5, pathText->height() / 2}).toPoint());
+        QObject *tip = pathText->findChild<QObject *>(u"outputPathToolTip"_s);
+        QVERIFY(tip);
+        QCOMPARE(tip->property("text").toString(), path);
+
+        QGuiApplication::clipboard()->setText(u"something else"_s);
+        click(inCard(u"1"_s, u"copyPathButton"_s));
+        QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::clipboard()->text(), path, deadline);
+        QQuickItem *notice = item(u"notice"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(text(notice), u"Output path copied"_s, deadline);
+        QVERIFY(notice->property("shown").toBool());
+        QCOMPARE(notice->property("timeout").toInt(), 4000);
+    }
+
+    void clipboardFailureIsShown() {
+        auto clipboard = std::make_shared<FakeClipboard>();
+        clipboard->failure = u"The clipboard is in use by another program."_s;
+        ClipboardService::setInstance(clipboard);
+        QVERIFY(showQueue());
+        runAndComplete(u"aaaaaaaaaaa"_s, u"/home/me/Clips/a.mkv"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(card(u"1"_s), deadline);
+
+        QSignalSpy notices(Notices::of(*m_view->engine()), &Notices::posted);
+        click(inCard(u"1"_s, u"copyPathButton"_s));
+        const QString expected =
+            u"Could not copy path: Bad state: The clipboard is in use by another program."_s;
+        QTRY_COMPARE_WITH_TIMEOUT(text(item(u"notice"_s)), expected, deadline);
+        QCOMPARE(notices.size(), 1); // and never "Output path copied"
+        QCOMPARE(notices.first().first().toString(), expected);
+        QCOMPARE(clipboard->texts, QStringList({u"/home/me/Clips/a.mkv"_s}));
+        QCOMPARE(controller().jobs().first()->status, ClipJobStatus::completed);
+    }
+
+    void copyEndingAfterItsCardWentSaysNothing() {
+        auto clipboard = std::make_shared<FakeClipboard>();
+        clipboard->hold = true;
+        ClipboardService::setInstance(clipboard);
+        QVERIFY(showQueue());
+        runAndComplete(u"aaaaaaaaaaa"_s, u"/home/me/Clips/a.mkv"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(card(u"1"_s), deadline);
+        click(inCard(u"1"_s, u"copyPathButton"_s));
+        QTRY_COMPARE_WITH_TIMEOUT(clipboard->texts.size(), 1, deadline);
+
+        const QPointer<QObject> copier = card(u"1"_s)->findChild<PathCopier *>();
+        QVERIFY(copier);
+        click(inCard(u"1"_s, u"removeButton"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(!card(u"1"_s), deadline);
+        QTRY_VERIFY_WITH_TIMEOUT(!copier, deadline); // the card and its copy action are gone
+        clipboard->release.resolve(true);
+        QTRY_VERIFY_WITH_TIMEOUT(clipboard->answered, deadline);
+        QVERIFY(!item(u"notice"_s)->property("shown").toBool());
+        QCOMPARE(text(item(u"notice"_s)), QString());
+    }
+
+    // Every kind of card in one picture under build/renders, for a look by eye; the card's own
+    // surface is checked beside its top left corner.
+    void rendersForALook() {
+        QVERIFY(showQueue());
+        runAndFail(u"aaaaaaaaaaa"_s,
+                   u"Download failed: ERROR: [youtube] aaaaaaaaaaa: Video unavailable\nmore"_s,
+                   u"  Subtitle track de could not be fetched\nHTTP 404"_s);
+        runAndComplete(u"bbbbbbbbbbb"_s,
+                       u"/run/user/1000/doc/3f2a91/Videos/Clips/bbbbbbbbbbb.mkv"_s);
+        controller().add(makeRequest(u"ccccccccccc"_s, 75, 3725));
+        startNextJob();
+        pipeline().runs.last().onProgress(true, 0.42);
+        controller().add(makeRequest(u"ddddddddddd"_s));
+        // The list builds the new cards in its next polish.
+        QTRY_VERIFY_WITH_TIMEOUT(card(u"1"_s) && card(u"4"_s), deadline);
+        click(findItem(inCard(u"1"_s, u"warningMessage"_s), u"messageHead"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            isShown(findItem(inCard(u"1"_s, u"warningMessage"_s), u"messageBody"_s)), deadline);
+
+        const QImage frame = test::grabFrame(*m_view, deadline);
+        QVERIFY(!frame.isNull());
+        QVERIFY(frame.save(test::rendersFolder() + u"/clip-queue-light.png"_s));
+        QQuickItem *frameItem = inCard(u"4"_s, u"cardFrame"_s);
+        const QPoint inside =
+            (frameItem->mapToScene({6, frameItem->height() / 2}) * frame.devicePixelRatio())
+                .toPoint();
+        QCOMPARE(QColor(frame.pixel(inside)), AppTheme::light().colors.surfaceContainerLow);
+    }
+
+    void accessibleNamesAndTabOrder() {
+        QVERIFY(showQueue());
+        runAndFail(u"aaaaaaaaaaa"_s, u"Download failed: ERROR: unavailable"_s, u"careful"_s);
+        runAndComplete(u"bbbbbbbbbbb"_s, u"/home/me/Clips/b.mkv"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(card(u"2"_s), deadline);
+
+        QAccessibleInterface *cardInfo = QAccessible::queryAccessibleInterface(card(u"1"_s));
+        QVERIFY(cardInfo);
+        QCOMPARE(cardInfo->role(), QAccessible::Grouping);
+        QCOMPARE(cardInfo->text(QAccessible::Name), u"aaaaaaaaaaa, Failed"_s);
+        QAccessibleInterface *heading =
+            QAccessible::queryAccessibleInterface(item(u"queueHeading"_s));
+        QCOMPARE(heading->text(QAccessible::Name), u"Clip queue (2)"_s);
+        QAccessibleInterface *status =
+            QAccessible::queryAccessibleInterface(inCard(u"2"_s, u"statusLabel"_s));
+        QCOMPARE(status->role(), QAccessible::StaticText);
+        QCOMPARE(status->text(QAccessible::Name), u"Completed"_s);
+
+        // Tab walks every button in the order they are drawn.
+        const QList<QPair<QQuickItem *, QString>> order{
+            {item(u"clearFinishedButton"_s), u"Clear finished"_s},
+            {inCard(u"1"_s, u"removeButton"_s), u"Remove from queue"_s},
+            {inCard(u"1"_s, u"retryButton"_s), u"Retry"_s},
+            {findItem(inCard(u"1"_s, u"errorMessage"_s), u"messageHead"_s), u"Error, closed"_s},
+            {findItem(inCard(u"1"_s, u"warningMessage"_s), u"messageHead"_s), u"Warning, closed"_s},
+            {inCard(u"2"_s, u"removeButton"_s), u"Remove from queue"_s},
+            {inCard(u"2"_s, u"copyPathButton"_s), u"Copy output path"_s},
+        };
+        m_view->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(m_view.get()));
+        for (const auto &[button, name] : order) {
+            QTest::keyClick(m_view.get(), Qt::Key_Tab);
+            QTRY_COMPARE_WITH_TIMEOUT(m_view->activeFocusItem(), button, deadline);
+            QAccessibleInterface *info = QAccessible::queryAccessibleInterface(button);
+            QVERIFY(info);
+            QCOMPARE(info->role(), QAccessible::Button);
+            QCOMPARE(info->text(QAccessible::Name), name);
+        }
+        // Space presses the focused button: the copy button copies.
+        QTest::keyClick(m_view.get(), Qt::Key_Space);
+        QTRY_COMPARE_WITH_TIMEOUT(text(item(u"notice"_s)), u"Output path copied"_s, deadline);
+    }
+};
+
+QTEST_MAIN(TestClipQueueView)
+#include "test_clip_queue_view.moc"
