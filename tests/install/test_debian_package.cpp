@@ -3,6 +3,8 @@
 // relative links to Debian's ffmpeg and to the yt-dlp and deno in /usr/local/bin, the desktop
 // files) and
 // what lintian finds, where lintian is installed.
+#include "process_run.h"
+
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
@@ -18,21 +20,12 @@ QString binaryDir() {
     return qEnvironmentVariable("TESSARO_BINARY_DIR");
 }
 
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using Run = tessaro::test::ProcessRun;
 
-Run run(const QString &program, const QStringList &arguments, int timeoutMs = 600000) {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(timeoutMs))
-        process.kill();
-    process.waitForFinished();
-    return Run{process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-               QString::fromUtf8(process.readAllStandardOutput()),
-               QString::fromUtf8(process.readAllStandardError())};
+// Building the package can take minutes on a loaded machine.
+Run run(const QString &program, const QStringList &arguments) {
+    return tessaro::test::runProcess(program, arguments, QProcessEnvironment::systemEnvironment(),
+                                     600000);
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 // entry, the AppStream metadata and the icons. The installed tessaro-clip makes a clip with the
 // tools that scripts/provision-tools linked in (the fake yt-dlp, Debian's ffmpeg and ffprobe), and
 // the installed tessaro opens its window with the application icon.
+#include "process_run.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -28,25 +30,8 @@ QString binaryDir() {
     return qEnvironmentVariable("TESSARO_BINARY_DIR");
 }
 
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Run run(const QString &program, const QStringList &arguments,
-        const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment(),
-        int timeoutMs = 120000) {
-    QProcess process;
-    process.setProcessEnvironment(env);
-    process.start(program, arguments);
-    if (!process.waitForFinished(timeoutMs))
-        process.kill();
-    process.waitForFinished();
-    return Run{process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-               QString::fromUtf8(process.readAllStandardOutput()),
-               QString::fromUtf8(process.readAllStandardError())};
-}
+using Run = tessaro::test::ProcessRun;
+using tessaro::test::runProcess;
 
 QJsonObject mediaFile(const QString &formatId, const QString &ext, bool video, bool audio) {
     return QJsonObject{
@@ -130,15 +115,16 @@ private Q_SLOTS:
         QVERIFY(m_root.isValid());
         m_prefix = m_root.filePath(u"prefix with space"_s);
         m_private = installed(u"lib/tessaro"_s);
-        const Run install = run(u"cmake"_s, {u"--install"_s, binaryDir(), u"--prefix"_s, m_prefix});
+        const Run install =
+            runProcess(u"cmake"_s, {u"--install"_s, binaryDir(), u"--prefix"_s, m_prefix});
         QVERIFY2(install.exitCode == 0, qPrintable(install.out + install.err));
 
         const QString path = m_root.filePath(u"path"_s);
         QVERIFY(makeFakePath(path));
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(u"PATH"_s, path + u':' + env.value(u"PATH"_s));
-        const Run provision =
-            run(u"/bin/bash"_s, {sourceDir() + u"/scripts/provision-tools"_s, m_private}, env);
+        const Run provision = runProcess(
+            u"/bin/bash"_s, {sourceDir() + u"/scripts/provision-tools"_s, m_private}, env);
         QVERIFY2(provision.exitCode == 0, qPrintable(provision.out + provision.err));
         // From here on the fake's logs hold the program's calls alone.
         QFile::remove(m_private + u"/tools/yt-dlp.log"_s);
@@ -174,12 +160,14 @@ private Q_SLOTS:
         QFETCH(QString, linkTarget);
         const QFileInfo info(installed(path));
         QVERIFY2(info.exists(), qPrintable(path));
-        const QString target =
-            info.isSymLink() ? run(u"readlink"_s, {info.filePath()}).out.trimmed() : QString();
+        const QString target = info.isSymLink()
+                                   ? runProcess(u"readlink"_s, {info.filePath()}).out.trimmed()
+                                   : QString();
         QCOMPARE(target, linkTarget);
         if (path.endsWith(u".png"_s)) {
             const QString size = path.section(u'/', 3, 3);
-            const Run identify = run(u"identify"_s, {u"-format"_s, u"%wx%h"_s, info.filePath()});
+            const Run identify =
+                runProcess(u"identify"_s, {u"-format"_s, u"%wx%h"_s, info.filePath()});
             QCOMPARE(identify.out, size);
         }
     }
@@ -196,7 +184,7 @@ private Q_SLOTS:
     void runPaths() {
         QFETCH(QString, file);
         QFETCH(QString, runPath);
-        const Run readelf = run(u"readelf"_s, {u"--dynamic"_s, m_private + u'/' + file});
+        const Run readelf = runProcess(u"readelf"_s, {u"--dynamic"_s, m_private + u'/' + file});
         QCOMPARE(readelf.exitCode, 0);
         static const QRegularExpression entry(uR"(\((?:RUNPATH|RPATH)\).*\[(.*)\])"_s);
         QStringList paths;
@@ -209,10 +197,10 @@ private Q_SLOTS:
         const QString outputFolder = m_root.filePath(u"clips"_s);
         QVERIFY(QDir().mkpath(outputFolder));
         QVERIFY(QDir().mkpath(m_root.filePath(u"home/tmp"_s)));
-        const Run clip = run(installed(u"bin/tessaro-clip"_s),
-                             {u"-s"_s, u"1"_s, u"-e"_s, u"3"_s, u"-o"_s, outputFolder, u"--subs"_s,
-                              u"en"_s, u"https://youtu.be/aBc123_-XyZ"_s},
-                             userEnvironment());
+        const Run clip = runProcess(installed(u"bin/tessaro-clip"_s),
+                                    {u"-s"_s, u"1"_s, u"-e"_s, u"3"_s, u"-o"_s, outputFolder,
+                                     u"--subs"_s, u"en"_s, u"https://youtu.be/aBc123_-XyZ"_s},
+                                    userEnvironment());
         QVERIFY2(clip.exitCode == 0, qPrintable(clip.err));
         const QString saved = outputFolder + u"/aBc123_-XyZ_1-3.mkv"_s;
         QCOMPARE(clip.out, saved + u'\n');
@@ -249,7 +237,7 @@ private Q_SLOTS:
 
     void desktopEntryIsValid() {
         const QString entry = installed(u"share/applications/com.morvane.tessaro.desktop"_s);
-        const Run validate = run(u"desktop-file-validate"_s, {entry});
+        const Run validate = runProcess(u"desktop-file-validate"_s, {entry});
         if (validate.exitCode == -1 || validate.err.contains(u"No such file"_s))
             QSKIP("desktop-file-validate is not installed (desktop-file-utils)");
         QVERIFY2(validate.exitCode == 0 && validate.out.isEmpty(), qPrintable(validate.out));
@@ -264,8 +252,8 @@ private Q_SLOTS:
 
     void metainfoIsValid() {
         const QString metainfo = installed(u"share/metainfo/com.morvane.tessaro.metainfo.xml"_s);
-        const Run validate =
-            run(u"appstreamcli"_s, {u"validate"_s, u"--no-net"_s, u"--pedantic"_s, metainfo});
+        const Run validate = runProcess(u"appstreamcli"_s,
+                                        {u"validate"_s, u"--no-net"_s, u"--pedantic"_s, metainfo});
         if (validate.exitCode == -1)
             QSKIP("appstreamcli is not installed (appstream)");
         QVERIFY2(validate.exitCode == 0, qPrintable(validate.out + validate.err));
@@ -292,17 +280,18 @@ private Q_SLOTS:
         QElapsedTimer timer;
         timer.start();
         while (window.isEmpty() && host.state() == QProcess::Running && timer.elapsed() < 60000) {
-            window = run(u"xdotool"_s, {u"search"_s, u"--onlyvisible"_s, u"--pid"_s,
-                                        QString::number(host.processId())})
+            window = runProcess(u"xdotool"_s, {u"search"_s, u"--onlyvisible"_s, u"--pid"_s,
+                                               QString::number(host.processId())})
                          .out.section(u'\n', 0, 0);
             if (window.isEmpty())
                 QTest::qWait(100);
         }
-        const QString icon = window.isEmpty()
-                                 ? QString()
-                                 : run(u"xprop"_s, {u"-id"_s, window, u"_NET_WM_ICON"_s}).out;
-        const QString wmClass =
-            window.isEmpty() ? QString() : run(u"xprop"_s, {u"-id"_s, window, u"WM_CLASS"_s}).out;
+        const QString icon =
+            window.isEmpty() ? QString()
+                             : runProcess(u"xprop"_s, {u"-id"_s, window, u"_NET_WM_ICON"_s}).out;
+        const QString wmClass = window.isEmpty()
+                                    ? QString()
+                                    : runProcess(u"xprop"_s, {u"-id"_s, window, u"WM_CLASS"_s}).out;
         host.kill();
         host.waitForFinished();
         QVERIFY2(!window.isEmpty(), host.readAllStandardError().constData());

@@ -3,6 +3,7 @@
 // tree. The controller underneath runs over the fakes, so each test decides when work ends.
 #include "app_main.h"
 #include "controller_fakes.h"
+#include "qml_test_helpers.h"
 #include "render_support.h"
 #include "support/failures.h"
 #include "theme/app_theme.h"
@@ -52,8 +53,7 @@ QAccessibleInterface *accessibleOf(QObject *object) {
 }
 
 void clickAt(QQuickView &view, QQuickItem *item) {
-    QTest::mouseClick(&view, Qt::LeftButton, {},
-                      item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+    clickItem(&view, item);
 }
 
 // Whether `image` has a pixel of exactly `color` inside `area` (in logical pixels).

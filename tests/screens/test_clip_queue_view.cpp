@@ -4,6 +4,7 @@
 #include "app_main.h"
 #include "controller_fakes.h"
 #include "controls/notices.h"
+#include "qml_test_helpers.h"
 #include "render_support.h"
 #include "screens/workspace/queue/path_copier.h"
 #include "services/clipboard_service.h"
@@ -27,19 +28,6 @@ using namespace tessaro::test;
 namespace {
 
 constexpr int deadline = 30000;
-
-QQuickItem *findItem(QQuickItem *root, const QString &name) {
-    if (!root)
-        return nullptr;
-    if (root->objectName() == name)
-        return root;
-    const QList<QQuickItem *> children = root->childItems();
-    for (QQuickItem *child : children) {
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
 
 // Visible on screen: the item and all of its ancestors.
 bool isShown(const QQuickItem *item) {
@@ -109,9 +97,7 @@ class TestClipQueueView : public QObject {
         // Layouts place what has just become visible in their next polish.
         QVERIFY(target);
         QTRY_VERIFY2_WITH_TIMEOUT(isShown(target), qPrintable(target->objectName()), deadline);
-        const QPoint centre =
-            target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
-        QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centre);
+        clickItem(m_view.get(), target);
     }
 
     // Lets the next held prune end, so the drain loop takes the next queued job.

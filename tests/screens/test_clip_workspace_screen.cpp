@@ -3,6 +3,7 @@
 // says.
 #include "app_main.h"
 #include "controller_fakes.h"
+#include "qml_test_helpers.h"
 #include "screens/workspace/clip_workspace_view_model.h"
 
 #include <QAccessible>
@@ -43,18 +44,11 @@ class TestClipWorkspaceScreen : public QObject {
     }
     ClipController *controller() const { return model()->controller(); }
 
-    void click(QQuickItem *target) {
-        const QPoint centre =
-            target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
-        QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centre);
-    }
+    void click(QQuickItem *target) { clickItem(m_view.get(), target); }
     void key(int key, Qt::KeyboardModifiers modifiers = {}) {
         QTest::keyClick(m_view.get(), Qt::Key(key), modifiers);
     }
-    void type(const QString &text) {
-        for (const QChar c : text)
-            QTest::keyClick(m_view.get(), c.toLatin1());
-    }
+    void type(const QString &text) { typeText(m_view.get(), text); }
     QString activeName() const {
         QQuickItem *focused = m_view->activeFocusItem();
         return focused ? focused->objectName() : QString();

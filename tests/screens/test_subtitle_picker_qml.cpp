@@ -2,6 +2,7 @@
 // workspace screen wires it, driven with real key and mouse events.
 #include "app_main.h"
 #include "controller_fakes.h"
+#include "qml_test_helpers.h"
 
 #include <QAccessible>
 #include <QQmlComponent>
@@ -49,16 +50,6 @@ class TestSubtitlePickerQml : public QObject {
     ClipController &controller() { return *m_harness->controller; }
     template <typename T = QQuickItem> T *find(const QString &name) {
         return m_root->findChild<T *>(name);
-    }
-    // Items made by a repeater have no object parent: search the item tree.
-    static QQuickItem *findItem(QQuickItem *item, const QString &name) {
-        for (QQuickItem *child : item->childItems()) {
-            if (child->objectName() == name)
-                return child;
-            if (QQuickItem *found = findItem(child, name))
-                return found;
-        }
-        return nullptr;
     }
     QQuickItem *chip(const QString &trackId) {
         return findItem(m_root, u"subtitleChip:"_s + trackId);
@@ -127,16 +118,10 @@ class TestSubtitlePickerQml : public QObject {
         }
         return nullptr;
     }
-    static QPoint centreOf(const QQuickItem *item) {
-        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-    }
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
         QTest::keyClick(m_window.get(), key, modifiers);
     }
-    void type(const QString &text) {
-        for (const QChar character : text)
-            QTest::keyClick(m_window.get(), character.toLatin1());
-    }
+    void type(const QString &text) { typeText(m_window.get(), text); }
     QRectF sceneRect(const QQuickItem *item) {
         return QRectF(item->mapToScene(QPointF(0, 0)), item->size());
     }

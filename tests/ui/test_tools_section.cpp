@@ -4,6 +4,7 @@
 #include "controllers/clip_controller.h"
 #include "controls/notices.h"
 #include "fake_tools.h"
+#include "qml_test_helpers.h"
 #include "render_support.h"
 
 #include <QDir>
@@ -28,16 +29,6 @@ void collect(QQuickItem *item, QList<QQuickItem *> &items) {
         collect(child, items);
 }
 
-QQuickItem *findByName(QQuickItem *root, const QString &objectName) {
-    QList<QQuickItem *> items;
-    collect(root, items);
-    for (QQuickItem *item : std::as_const(items)) {
-        if (item->objectName() == objectName)
-            return item;
-    }
-    return nullptr;
-}
-
 // "name: state text" of every tool row shown, top to bottom.
 QStringList toolRows(QQuickItem *root) {
     QList<QQuickItem *> items;
@@ -55,10 +46,6 @@ QStringList toolRows(QQuickItem *root) {
         texts.append(row->property("name").toString() + u": "_s +
                      row->property("stateText").toString());
     return texts;
-}
-
-QPoint centreOf(QQuickItem *item) {
-    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
 }
 
 } // namespace
@@ -119,14 +106,14 @@ private Q_SLOTS:
         QVERIFY2(rows[2].startsWith(u"ffprobe: "_s), qPrintable(rows[2]));
 
         // With the mouse: updated from the old release to the new one.
-        QQuickItem *button = findByName(root, u"updateYtDlpButton"_s);
+        QQuickItem *button = test::findItem(root, u"updateYtDlpButton"_s);
         QVERIFY(button);
         QVERIFY(button->isEnabled());
-        QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centreOf(button));
+        QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, test::centreOf(button));
         QTRY_VERIFY_WITH_TIMEOUT(!notices.isEmpty(), 60000);
         const QString updated = u"yt-dlp was updated from 2025.07.21 to 2025.11.12."_s;
         QCOMPARE(notices.takeFirst().at(0).toString(), updated);
-        QQuickItem *result = findByName(root, u"updateResult"_s);
+        QQuickItem *result = test::findItem(root, u"updateResult"_s);
         QVERIFY(result);
         QCOMPARE(result->property("text").toString(), updated);
         QVERIFY(result->isVisible());
@@ -149,10 +136,10 @@ private Q_SLOTS:
         QQuickItem *root = showSection();
         QVERIFY(root);
         QTRY_COMPARE_WITH_TIMEOUT(toolRows(root).value(3), u"deno: 2.1.4"_s, 30000);
-        QQuickItem *button = findByName(root, u"updateYtDlpButton"_s);
+        QQuickItem *button = test::findItem(root, u"updateYtDlpButton"_s);
         QVERIFY(button);
-        QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centreOf(button));
-        QQuickItem *step = findByName(root, u"updateStep"_s);
+        QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, test::centreOf(button));
+        QQuickItem *step = test::findItem(root, u"updateStep"_s);
         QVERIFY(step);
         QTRY_COMPARE_WITH_TIMEOUT(step->property("text").toString(),
                                   u"Looking for a newer yt-dlp…"_s, 30000);

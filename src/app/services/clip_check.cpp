@@ -159,7 +159,7 @@ QCoro::Task<void> checkClip(PipelineStatePtr state, ClipRunPtr run, QString work
     // A stop wins over whatever the check found or failed at.
     state->ensureRunning();
     if (failure) {
-        run->warn(u"Could not check the clip before saving it: "_s + describe(failure));
+        run->warn(u"Could not check the clip before saving it: "_s + failureDescription(failure));
         co_return;
     }
     for (const QString &mismatch : std::as_const(mismatches))

@@ -5,6 +5,7 @@
 #include "services/pipeline_state.h"
 #include "services/source_download.h"
 #include "services/source_probe.h"
+#include "support/error_text.h"
 
 #include <QDir>
 
@@ -63,7 +64,8 @@ QCoro::Task<std::optional<SourceRecord>> cachedSource(PipelineStatePtr state, Cl
     }
 
     state->ensureRunning();
-    run->warn(u"Source cache unavailable or unusable; downloading again. "_s + describe(failure));
+    run->warn(u"Source cache unavailable or unusable; downloading again. "_s +
+              failureDescription(failure));
     if (entry) {
         std::exception_ptr removal;
         try {
@@ -72,7 +74,7 @@ QCoro::Task<std::optional<SourceRecord>> cachedSource(PipelineStatePtr state, Cl
             removal = std::current_exception();
         }
         if (removal)
-            run->warn(u"Could not remove unusable cached source. "_s + describe(removal));
+            run->warn(u"Could not remove unusable cached source. "_s + failureDescription(removal));
     }
     // The entry's lock goes with it, so that the download can be stored in its place.
     co_return std::nullopt;
@@ -144,7 +146,7 @@ QCoro::Task<void> cleanUpAfterFailure(PipelineStatePtr state, ClipRunPtr run) {
         // A half-written clip left behind must not go unnoticed.
         if (removal && !state->stopped())
             run->warn(u"Could not remove unfinished clip "_s + nativePath(*run->output) + u": "_s +
-                      describe(removal));
+                      failureDescription(removal));
     }
     if (replacement)
         std::rethrow_exception(replacement);

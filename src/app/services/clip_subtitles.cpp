@@ -99,7 +99,8 @@ QCoro::Task<bool> downloadPass(PipelineStatePtr state, ClipRunPtr run, bool auto
     if (failure) {
         state->ensureRunning();
         run->warn(u"Could not finish downloading "_s + kindWord(automatic) +
-                  u" subtitles; continuing with available tracks.\n"_s + describe(failure));
+                  u" subtitles; continuing with available tracks.\n"_s +
+                  failureDescription(failure));
     }
     co_return true;
 }
@@ -221,7 +222,8 @@ QCoro::Task<QList<SubtitleRecord>> fetchSubtitles(PipelineStatePtr state, ClipRu
         }
         if (failure) {
             state->ensureRunning();
-            run->warn(u"Skipping unusable subtitle track "_s + code + u".\n"_s + describe(failure));
+            run->warn(u"Skipping unusable subtitle track "_s + code + u".\n"_s +
+                      failureDescription(failure));
         }
     }
     if (records.isEmpty() && !rateLimited)

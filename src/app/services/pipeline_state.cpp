@@ -29,18 +29,6 @@ void ClipRun::warn(const QString &message) const {
         onWarning(message);
 }
 
-QString describe(std::exception_ptr failure) {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const Failure &caught) {
-        return caught.description();
-    } catch (const std::exception &caught) {
-        return QString::fromUtf8(caught.what());
-    } catch (...) {
-        return u"Unknown failure"_s;
-    }
-}
-
 QString nativePath(const QString &path) {
     return QDir::toNativeSeparators(path);
 }

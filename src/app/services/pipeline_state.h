@@ -9,6 +9,7 @@
 #include "services/file_work.h"
 #include "services/source_cache.h"
 #include "services/tool_process.h"
+#include "support/error_text.h"
 
 #include <QList>
 #include <QString>
@@ -70,9 +71,6 @@ struct ClipRun {
 };
 
 using ClipRunPtr = std::shared_ptr<ClipRun>;
-
-// The general description of a caught failure, as warnings embed it.
-[[nodiscard]] QString describe(std::exception_ptr failure);
 
 // A path as the tools and the user see it.
 [[nodiscard]] QString nativePath(const QString &path);

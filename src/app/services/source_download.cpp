@@ -86,7 +86,7 @@ QCoro::Task<SourceRecord> downloadSource(PipelineStatePtr state, ClipRunPtr run)
     if (failure) {
         state->ensureRunning();
         run->warn(u"Could not retain the source in cache; continuing with temporary media. "_s +
-                  describe(failure));
+                  failureDescription(failure));
     }
     co_return source;
 }
