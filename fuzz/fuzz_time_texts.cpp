@@ -3,6 +3,7 @@
 
 #include "domain/clip_request.h"
 #include "domain/clip_request_detail.h"
+#include "domain/time_text.h"
 
 using namespace Qt::StringLiterals;
 using namespace tessaro;
@@ -10,10 +11,10 @@ using namespace tessaro;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const QString input = fuzz::text(data, size);
     fuzz::expectingFailures([&] {
-        const qint64 value = detail::seconds(input, u"Start"_s);
+        const qint64 value = parseTimeText(input, u"Start"_s);
         fuzz::require(value >= 0, "seconds not negative");
         // What the form shows for a time reads back as the same time.
-        fuzz::require(detail::seconds(formatTimestamp(value), u"Start"_s) == value,
+        fuzz::require(parseTimeText(formatTimestamp(value), u"Start"_s) == value,
                       "formatted time reads back");
     });
     fuzz::expectingFailures([&] {

@@ -8,14 +8,14 @@ Item {
 
     // The application controller, made by the start-up.
     required property ClipController controller
-    // system, light or dark. Every start begins with system; the mode is never stored.
-    property string themeMode: "system"
+    // A ThemeMode value. Every start begins with System; the mode is never stored.
+    property int themeMode: ThemeMode.System
     readonly property bool usesDarkTheme: AppTheme.usesDarkTheme(themeMode,
                                                                  SystemAppearance.prefersDark)
 
     // Stores the chosen mode and lets everything that depends on it follow; choosing the mode
     // that is already current changes nothing visible.
-    function changeThemeMode(mode: string) {
+    function changeThemeMode(mode: int) {
         themeMode = mode
     }
 

@@ -1,5 +1,4 @@
 #include "domain/clip_request.h"
-#include "domain/clip_request_detail.h"
 #include "support/failures.h"
 
 #include <QDir>

@@ -222,7 +222,7 @@ private Q_SLOTS:
             const QString text =
                 mutate(timeSeeds.at(random.bounded(int(timeSeeds.size()))), random);
             try {
-                const qint64 value = detail::seconds(text, u"Start"_s);
+                const qint64 value = parseTimeText(text, u"Start"_s);
                 QVERIFY2(value >= 0 && value <= 2147483647, qPrintable(shown(text)));
             } catch (const FormatFailure &failure) {
                 QCOMPARE(failure.message(),

@@ -1,5 +1,6 @@
 #include "domain/clip_request.h"
 #include "domain/clip_request_detail.h"
+#include "domain/time_text.h"
 #include "support/failures.h"
 
 #include <QRandomGenerator>
@@ -53,7 +54,7 @@ private Q_SLOTS:
     void acceptedTimes() {
         QFETCH(QString, text);
         QFETCH(qint64, expected);
-        QCOMPARE(detail::seconds(text, u"Start"_s), expected);
+        QCOMPARE(parseTimeText(text, u"Start"_s), expected);
     }
 
     void rejectedTimes_data() {
@@ -93,7 +94,7 @@ private Q_SLOTS:
     }
     void rejectedTimes() {
         QFETCH(QString, text);
-        QCOMPARE(failureOf([&] { return detail::seconds(text, u"End"_s); }), u"End"_s + timeForms);
+        QCOMPARE(failureOf([&] { return parseTimeText(text, u"End"_s); }), u"End"_s + timeForms);
     }
 
     void formatTimestamp_data() {
@@ -112,14 +113,14 @@ private Q_SLOTS:
         QFETCH(qint64, seconds);
         QFETCH(QString, expected);
         QCOMPARE(tessaro::formatTimestamp(seconds), expected);
-        QCOMPARE(detail::seconds(expected, u"Start"_s), seconds);
+        QCOMPARE(parseTimeText(expected, u"Start"_s), seconds);
     }
 
     void formattedTimesReadBack() {
         QRandomGenerator random(20240607);
         for (int i = 0; i < 2000; ++i) {
             const qint64 value = i % 2 ? random.bounded(0, 100000) : random.bounded(2147483647);
-            QCOMPARE(detail::seconds(tessaro::formatTimestamp(value), u"Start"_s), value);
+            QCOMPARE(parseTimeText(tessaro::formatTimestamp(value), u"Start"_s), value);
         }
     }
 

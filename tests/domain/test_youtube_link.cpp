@@ -1,5 +1,5 @@
-#include "domain/clip_request.h"
-#include "domain/clip_request_detail.h"
+#include "domain/youtube_link.h"
+#include "domain/youtube_link_detail.h"
 #include "support/failures.h"
 
 #include <QTest>

@@ -7,6 +7,7 @@
 #include "render_support.h"
 #include "support/failures.h"
 #include "theme/app_theme.h"
+#include "theme/theme_mode.h"
 
 #include <QAccessible>
 #include <QDir>
@@ -94,7 +95,7 @@ class TestBrandHeader : public QObject {
     bool menuShown() { return menu()->property("visible").toBool(); }
 
     // The page over a controller whose start-up prune has ended, shown and ready for keys.
-    bool showPage(const QString &themeMode) {
+    bool showPage(ThemeMode themeMode) {
         m_harness = std::make_unique<ControllerHarness>();
         controller().initializeCache();
         if (!QTest::qWaitFor([&] { return controller().canClearCache(); }, 30000))
@@ -103,7 +104,7 @@ class TestBrandHeader : public QObject {
         initializeEngine(*m_view->engine());
         m_view->setResizeMode(QQuickView::SizeRootObjectToView);
         m_view->setInitialProperties(
-            {{u"themeMode"_s, themeMode},
+            {{u"themeMode"_s, int(themeMode)},
              {u"controller"_s, QVariant::fromValue(m_harness->controller.get())}});
         m_view->setSource(QUrl::fromLocalFile(qEnvironmentVariable("TESSARO_SOURCE_DIR") +
                                               u"/tests/screens/data/HeaderHarness.qml"_s));
@@ -166,16 +167,16 @@ private Q_SLOTS:
     }
 
     void settingsButtonShowsTheMode_data() {
-        QTest::addColumn<QString>("themeMode");
+        QTest::addColumn<ThemeMode>("themeMode");
         QTest::addColumn<QString>("icon");
         QTest::addColumn<QString>("description");
-        QTest::addRow("system") << u"system"_s << u"automaticBrightness"_s
+        QTest::addRow("system") << ThemeMode::system << u"automaticBrightness"_s
                                 << u"Theme follows the system"_s;
-        QTest::addRow("light") << u"light"_s << u"sun"_s << u"Light theme"_s;
-        QTest::addRow("dark") << u"dark"_s << u"moon"_s << u"Dark theme"_s;
+        QTest::addRow("light") << ThemeMode::light << u"sun"_s << u"Light theme"_s;
+        QTest::addRow("dark") << ThemeMode::dark << u"moon"_s << u"Dark theme"_s;
     }
     void settingsButtonShowsTheMode() {
-        QFETCH(QString, themeMode);
+        QFETCH(ThemeMode, themeMode);
         QFETCH(QString, icon);
         QFETCH(QString, description);
         QVERIFY(showPage(themeMode));
@@ -199,12 +200,15 @@ private Q_SLOTS:
     // Each mode's icon, drawn in the icon colour and different from the others; saved at the
     // display's scale for a look by eye (the suite runs this at 1x and at 2x).
     void iconsAreDrawnAndDiffer() {
-        QVERIFY(showPage(u"light"_s));
+        QVERIFY(showPage(ThemeMode::light));
         QObject *header = named(view(), u"header"_s);
         QHash<QString, QImage> icons;
-        for (const QString &mode : {u"system"_s, u"light"_s, u"dark"_s}) {
+        const QList<std::pair<QString, ThemeMode>> modes{{u"system"_s, ThemeMode::system},
+                                                         {u"light"_s, ThemeMode::light},
+                                                         {u"dark"_s, ThemeMode::dark}};
+        for (const auto &[mode, value] : modes) {
             // The header alone shows the mode here: the page stays light for the comparison.
-            header->setProperty("themeMode", mode);
+            header->setProperty("themeMode", int(value));
             const QImage frame = grabFrame(view());
             QVERIFY(!frame.isNull());
             const QRectF box = button()->mapRectToScene(button()->boundingRect());
@@ -224,14 +228,13 @@ private Q_SLOTS:
     }
 
     void titleReadsAsOneWordInTwoColours_data() {
-        QTest::addColumn<QString>("themeMode");
-        QTest::addRow("light") << u"light"_s;
-        QTest::addRow("dark") << u"dark"_s;
+        QTest::addColumn<bool>("dark");
+        QTest::addRow("light") << false;
+        QTest::addRow("dark") << true;
     }
     void titleReadsAsOneWordInTwoColours() {
-        QFETCH(QString, themeMode);
-        QVERIFY(showPage(themeMode));
-        const bool dark = themeMode == u"dark"_s;
+        QFETCH(bool, dark);
+        QVERIFY(showPage(dark ? ThemeMode::dark : ThemeMode::light));
         QQuickItem *header = namedItem(view(), u"header"_s);
         QQuickItem *title = nullptr;
         for (QQuickItem *child : header->childItems()) {
@@ -243,7 +246,8 @@ private Q_SLOTS:
         QCOMPARE(accessibleOf(title)->text(QAccessible::Name), u"Tessaro!"_s);
 
         const QImage frame = grabFrame(view());
-        QVERIFY(frame.save(rendersFolder() + u"/header-"_s + themeMode + u".png"_s));
+        QVERIFY(frame.save(rendersFolder() + u"/header-"_s +
+                           QLatin1String(QTest::currentDataTag()) + u".png"_s));
         const QRectF box = title->mapRectToScene(
             QRectF(0, 0, title->property("contentWidth").toReal(), title->height()));
         const ThemeData &theme = dark ? AppTheme::dark() : AppTheme::light();
@@ -256,14 +260,14 @@ private Q_SLOTS:
     // The menu's entries in order, the current mode checked and highlighted whichever way the menu
     // is opened, every entry 48 high, and the checks exposed to assistive technology.
     void menuOpensOnTheCurrentMode_data() {
-        QTest::addColumn<QString>("themeMode");
+        QTest::addColumn<ThemeMode>("themeMode");
         QTest::addColumn<int>("how"); // 0: Space, 1: Enter, 2: click
-        QTest::addRow("system, Space") << u"system"_s << 0;
-        QTest::addRow("light, Enter") << u"light"_s << 1;
-        QTest::addRow("dark, click") << u"dark"_s << 2;
+        QTest::addRow("system, Space") << ThemeMode::system << 0;
+        QTest::addRow("light, Enter") << ThemeMode::light << 1;
+        QTest::addRow("dark, click") << ThemeMode::dark << 2;
     }
     void menuOpensOnTheCurrentMode() {
-        QFETCH(QString, themeMode);
+        QFETCH(ThemeMode, themeMode);
         QFETCH(int, how);
         QVERIFY(showPage(themeMode));
         if (how == 2) {
@@ -277,7 +281,7 @@ private Q_SLOTS:
                                 u"clearCacheEntry"_s, u"aboutEntry"_s};
         const QStringList texts{u"Use system theme"_s, u"Light"_s, u"Dark"_s, u"Clear cache"_s,
                                 u"About Tessaro!"_s};
-        const QStringList modes{u"system"_s, u"light"_s, u"dark"_s};
+        const QList<ThemeMode> modes{ThemeMode::system, ThemeMode::light, ThemeMode::dark};
         qreal lastY = -1;
         for (int i = 0; i < names.size(); ++i) {
             QQuickItem *item = entry(names[i]);
@@ -307,12 +311,14 @@ private Q_SLOTS:
         QVERIFY(entry(u"clearCacheEntry"_s)->isEnabled());
         QVERIFY(entry(u"aboutEntry"_s)->isEnabled());
         const QImage frame = grabFrame(view());
-        QVERIFY(frame.save(rendersFolder() + u"/settings-menu-"_s + themeMode + u".png"_s));
+        QVERIFY(frame.save(rendersFolder() + u"/settings-menu-"_s +
+                           QString::fromLatin1(QTest::currentDataTag()).section(u',', 0, 0) +
+                           u".png"_s));
     }
 
     // Arrows move, Enter chooses, Escape closes; the focus always comes back to the button.
     void keyboardDrivesTheMenu() {
-        QVERIFY(showPage(u"dark"_s));
+        QVERIFY(showPage(ThemeMode::dark));
         QSignalSpy clears(named(view(), u"header"_s), SIGNAL(clearCache()));
         QVERIFY(focusButtonByKeyboard());
 
@@ -332,7 +338,7 @@ private Q_SLOTS:
         QVERIFY(!entry(u"darkEntry"_s)->property("highlighted").toBool());
         QTest::keyClick(&view(), Qt::Key_Return);
         QVERIFY(waitMenuGone());
-        QCOMPARE(page()->property("themeMode").toString(), u"light"_s);
+        QCOMPARE(page()->property("themeMode").toInt(), int(ThemeMode::light));
         QCOMPARE(page()->property("themeChoices").toInt(), 1);
         QVERIFY(button()->hasActiveFocus());
         QVERIFY(button()->property("visualFocus").toBool());
@@ -368,7 +374,7 @@ private Q_SLOTS:
 
     // Choosing the mode that is already current changes no pixel of the page.
     void choosingTheCurrentDarkModeChangesNothing() {
-        QVERIFY(showPage(u"dark"_s));
+        QVERIFY(showPage(ThemeMode::dark));
         QVERIFY(focusButtonByKeyboard());
         const QImage before = grabFrame(view());
         QVERIFY(!before.isNull());
@@ -386,7 +392,7 @@ private Q_SLOTS:
     }
 
     void clearCacheIsDisabledWhileAClipIsMade() {
-        QVERIFY(showPage(u"light"_s));
+        QVERIFY(showPage(ThemeMode::light));
         failAPrune(false);
         QVERIFY(!controller().canClearCache());
         QTRY_VERIFY(problemRow()->isVisible());
@@ -424,7 +430,7 @@ private Q_SLOTS:
     void clearingShowsItsOutcome() {
         QFETCH(bool, fromRetry);
         QFETCH(bool, fails);
-        QVERIFY(showPage(u"light"_s));
+        QVERIFY(showPage(ThemeMode::light));
         failAPrune(true);
         QTRY_VERIFY(problemRow()->isVisible());
         QQuickItem *message = namedItem(view(), u"cacheProblemMessage"_s);
@@ -462,7 +468,7 @@ private Q_SLOTS:
     }
 
     void aboutDialog() {
-        QVERIFY(showPage(u"light"_s));
+        QVERIFY(showPage(ThemeMode::light));
         clickAt(view(), button());
         QTRY_VERIFY_WITH_TIMEOUT(menuOpened(), 20000);
         clickAt(view(), entry(u"aboutEntry"_s));

@@ -5,6 +5,7 @@
 #include "controller_fakes.h"
 #include "qml_test_helpers.h"
 #include "screens/workspace/clip_workspace_view_model.h"
+#include "theme/theme_mode.h"
 
 #include <QAccessible>
 #include <QClipboard>
@@ -78,7 +79,7 @@ private Q_SLOTS:
         m_view = std::make_unique<QQuickView>();
         initializeEngine(*m_view->engine());
         m_view->setInitialProperties(
-            {{u"themeMode"_s, u"light"_s},
+            {{u"themeMode"_s, int(ThemeMode::light)},
              {u"controller"_s, QVariant::fromValue(m_harness->controller.get())}});
         m_view->setResizeMode(QQuickView::SizeRootObjectToView);
         m_view->setSource(QUrl(u"qrc:/Tessaro/screens/workspace/ClipWorkspace.qml"_s));

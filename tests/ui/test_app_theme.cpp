@@ -193,20 +193,20 @@ private Q_SLOTS:
     }
 
     void themeMode_data() {
-        QTest::addColumn<QString>("mode");
+        QTest::addColumn<int>("mode"); // as QML holds it
         QTest::addColumn<bool>("systemDark");
         QTest::addColumn<bool>("dark");
-        QTest::addRow("system, light system") << u"system"_s << false << false;
-        QTest::addRow("system, dark system") << u"system"_s << true << true;
-        QTest::addRow("light, dark system") << u"light"_s << true << false;
-        QTest::addRow("dark, light system") << u"dark"_s << false << true;
+        QTest::addRow("system, light system") << int(qml_theme_mode::System) << false << false;
+        QTest::addRow("system, dark system") << int(qml_theme_mode::System) << true << true;
+        QTest::addRow("light, dark system") << int(qml_theme_mode::Light) << true << false;
+        QTest::addRow("dark, light system") << int(qml_theme_mode::Dark) << false << true;
+        QTest::addRow("no mode follows the system") << 7 << true << true;
     }
     void themeMode() {
-        QFETCH(QString, mode);
+        QFETCH(int, mode);
         QFETCH(bool, systemDark);
         QFETCH(bool, dark);
         QCOMPARE(AppTheme::usesDarkTheme(mode, systemDark), dark);
-        QCOMPARE(name(*themeModeFromName(mode)), mode);
     }
 
     void switchingCrossFadesEveryColour() {

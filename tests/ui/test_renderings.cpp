@@ -4,6 +4,7 @@
 #include "app_main.h"
 #include "render_support.h"
 #include "theme/app_theme.h"
+#include "theme/theme_mode.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -24,6 +25,11 @@ namespace {
 
 AppTheme *themeOf(QQmlEngine &engine) {
     return engine.singletonInstance<AppTheme *>(qmlTypeId("Tessaro", 1, 0, "AppTheme"));
+}
+
+// Chooses a theme mode as the settings menu does.
+bool changeThemeMode(QQuickView &view, ThemeMode mode) {
+    return QMetaObject::invokeMethod(view.rootObject(), "changeThemeMode", Q_ARG(int, int(mode)));
 }
 
 QRgb pixelAt(const QImage &image, QPointF point) {
@@ -119,26 +125,26 @@ private Q_SLOTS:
     }
 
     void root_data() {
-        QTest::addColumn<QString>("themeMode");
+        QTest::addColumn<ThemeMode>("themeMode");
         QTest::addColumn<bool>("dark");
         QTest::addColumn<QSize>("size");
-        QTest::addRow("light wide") << u"light"_s << false << QSize(1200, 800);
-        QTest::addRow("dark wide") << u"dark"_s << true << QSize(1200, 800);
-        QTest::addRow("light compact") << u"light"_s << false << QSize(700, 800);
-        QTest::addRow("dark compact") << u"dark"_s << true << QSize(700, 800);
+        QTest::addRow("light wide") << ThemeMode::light << false << QSize(1200, 800);
+        QTest::addRow("dark wide") << ThemeMode::dark << true << QSize(1200, 800);
+        QTest::addRow("light compact") << ThemeMode::light << false << QSize(700, 800);
+        QTest::addRow("dark compact") << ThemeMode::dark << true << QSize(700, 800);
     }
     void root() {
-        QFETCH(QString, themeMode);
+        QFETCH(ThemeMode, themeMode);
         QFETCH(bool, dark);
         QFETCH(QSize, size);
         QQuickView &view = newView();
-        showRoot(view, {{u"themeMode"_s, themeMode}});
+        showRoot(view, {{u"themeMode"_s, int(themeMode)}});
         QCOMPARE(view.status(), QQuickView::Ready);
         QVERIFY(showAndWait(view, size));
 
         const QImage frame = grabFrame(view);
         QVERIFY(!frame.isNull());
-        QVERIFY(frame.save(rendersFolder() + u"/root-"_s + themeMode + u"-"_s +
+        QVERIFY(frame.save(rendersFolder() + u"/root-"_s + (dark ? u"dark-"_s : u"light-"_s) +
                            QString::number(size.width()) + u"x"_s + QString::number(size.height()) +
                            u".png"_s));
         const ThemeData &expected = dark ? AppTheme::dark() : AppTheme::light();
@@ -170,30 +176,30 @@ private Q_SLOTS:
     void everyStartBeginsWithSystem() {
         QQuickView &view = newView();
         showRoot(view);
-        QCOMPARE(view.rootObject()->property("themeMode").toString(), u"system"_s);
-        QMetaObject::invokeMethod(view.rootObject(), "changeThemeMode", Q_ARG(QString, u"dark"_s));
-        QCOMPARE(view.rootObject()->property("themeMode").toString(), u"dark"_s);
+        QCOMPARE(view.rootObject()->property("themeMode").toInt(), int(ThemeMode::system));
+        QVERIFY(changeThemeMode(view, ThemeMode::dark));
+        QCOMPARE(view.rootObject()->property("themeMode").toInt(), int(ThemeMode::dark));
         // Nothing is written for the next start.
         QVERIFY(QSettings().allKeys().isEmpty());
 
         QQuickView second;
         initializeEngine(*second.engine());
         showRoot(second);
-        QCOMPARE(second.rootObject()->property("themeMode").toString(), u"system"_s);
+        QCOMPARE(second.rootObject()->property("themeMode").toInt(), int(ThemeMode::system));
     }
 
     void changingTheModeFadesTheTheme() {
         QQuickView &view = newView();
-        showRoot(view, {{u"themeMode"_s, u"light"_s}});
+        showRoot(view, {{u"themeMode"_s, int(ThemeMode::light)}});
         QVERIFY(showAndWait(view, QSize(800, 600)));
         AppTheme *theme = themeOf(*view.engine());
 
         // Choosing the current mode again changes nothing.
-        QMetaObject::invokeMethod(view.rootObject(), "changeThemeMode", Q_ARG(QString, u"light"_s));
+        QVERIFY(changeThemeMode(view, ThemeMode::light));
         QVERIFY(!theme->isTransitionRunning());
         QCOMPARE(theme->colors(), AppTheme::light().colors);
 
-        QMetaObject::invokeMethod(view.rootObject(), "changeThemeMode", Q_ARG(QString, u"dark"_s));
+        QVERIFY(changeThemeMode(view, ThemeMode::dark));
         QVERIFY(theme->isDark());
         QVERIFY(theme->isTransitionRunning());
         QTRY_VERIFY(!theme->isTransitionRunning());
@@ -214,7 +220,7 @@ private Q_SLOTS:
         QTRY_COMPARE(pixelAt(grabFrame(view), {3, 3}), AppTheme::dark().pageBackground.rgba());
 
         // A fixed mode no longer follows.
-        QMetaObject::invokeMethod(view.rootObject(), "changeThemeMode", Q_ARG(QString, u"light"_s));
+        QVERIFY(changeThemeMode(view, ThemeMode::light));
         QGuiApplication::setPalette(original);
         QGuiApplication::setPalette(QPalette(Qt::white, QColor(0x20, 0x20, 0x24)));
         QTRY_VERIFY(!theme->isTransitionRunning());

@@ -32,6 +32,8 @@ list(APPEND APP_SOURCES
     controls/notices.h
     controls/outside_press_watcher.cpp
     controls/outside_press_watcher.h
+    controls/painted_glyph.cpp
+    controls/painted_glyph.h
     controls/popup_placement.cpp
     controls/popup_placement.h
 )

@@ -1,37 +1,17 @@
-// A validated clip to make, parsed from what the user typed into the clip form, and the parsed
-// video link it stands on. Parsing raises FormatFailure with the message the form shows.
+// A validated clip to make, parsed from what the user typed into the clip form. Parsing raises
+// FormatFailure with the message the form shows.
 #pragma once
 
 #include "domain/subtitle_track.h"
+#include "domain/time_text.h"
 #include "domain/video_quality.h"
+#include "domain/youtube_link.h"
 
 #include <QString>
 
 #include <memory>
-#include <optional>
 
 namespace tessaro {
-
-class YouTubeLink {
-public:
-    // Raises FormatFailure.
-    [[nodiscard]] static YouTubeLink parse(const QString &text);
-    // The same, with none for text that is not a video link.
-    [[nodiscard]] static std::optional<YouTubeLink> tryParse(const QString &text);
-
-    [[nodiscard]] const QString &videoId() const { return m_videoId; }
-    // The canonical watch address https://www.youtube.com/watch?v=ID.
-    [[nodiscard]] const QString &url() const { return m_url; }
-    // The start time the link itself carries, if any.
-    [[nodiscard]] std::optional<qint64> startSeconds() const { return m_startSeconds; }
-
-private:
-    YouTubeLink(QString videoId, QString url, std::optional<qint64> startSeconds);
-
-    QString m_videoId;
-    QString m_url;
-    std::optional<qint64> m_startSeconds;
-};
 
 // Immutable once built; shared by reference (ClipRequestPtr) between a job, the controller and
 // the pipeline.
@@ -77,8 +57,5 @@ private:
 };
 
 using ClipRequestPtr = std::shared_ptr<const ClipRequest>;
-
-// Whole seconds as mm:ss, or h:mm:ss from one hour on.
-[[nodiscard]] QString formatTimestamp(qint64 seconds);
 
 } // namespace tessaro

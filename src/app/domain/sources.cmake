@@ -7,6 +7,11 @@ list(APPEND APP_SOURCES
     domain/clip_request_detail.h
     domain/subtitle_track.cpp
     domain/subtitle_track.h
+    domain/time_text.cpp
+    domain/time_text.h
     domain/video_quality.cpp
     domain/video_quality.h
+    domain/youtube_link.cpp
+    domain/youtube_link.h
+    domain/youtube_link_detail.h
 )

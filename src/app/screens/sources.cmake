@@ -22,8 +22,10 @@ list(APPEND APP_SOURCES
     screens/workspace/clip_workspace_view_model.h
     screens/workspace/header/brand_header_view_model.cpp
     screens/workspace/header/brand_header_view_model.h
-    screens/workspace/header/painted_glyphs.cpp
-    screens/workspace/header/painted_glyphs.h
+    screens/workspace/header/check_glyph.cpp
+    screens/workspace/header/check_glyph.h
+    screens/workspace/header/theme_mode_icon.cpp
+    screens/workspace/header/theme_mode_icon.h
     screens/workspace/header/tool_list_model.cpp
     screens/workspace/header/tool_list_model.h
     screens/workspace/header/tools_section_view_model.cpp

@@ -66,8 +66,8 @@ void AppTheme::setDarkWithoutTransition(bool dark) {
     Q_EMIT colorsChanged();
 }
 
-bool AppTheme::usesDarkTheme(const QString &themeMode, bool systemPrefersDark) {
-    const auto mode = themeModeFromName(themeMode);
+bool AppTheme::usesDarkTheme(int themeMode, bool systemPrefersDark) {
+    const std::optional<ThemeMode> mode = themeModeFromQml(themeMode);
     if (!mode)
         qWarning() << "Unknown theme mode" << themeMode << "- following the system";
     return tessaro::usesDarkTheme(mode.value_or(ThemeMode::system), systemPrefersDark);

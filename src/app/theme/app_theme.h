@@ -54,8 +54,8 @@ public:
     // For the first frame, which must not fade in from the other theme.
     Q_INVOKABLE void setDarkWithoutTransition(bool dark);
 
-    // Whether a theme mode (system, light, dark) shows the dark theme.
-    Q_INVOKABLE static bool usesDarkTheme(const QString &themeMode, bool systemPrefersDark);
+    // Whether a theme mode (a ThemeMode value) shows the dark theme.
+    Q_INVOKABLE static bool usesDarkTheme(int themeMode, bool systemPrefersDark);
 
     // A colour with its opacity scaled, for disabled and state-layer colours.
     Q_INVOKABLE static QColor withOpacity(const QColor &color, double opacity);

@@ -1,28 +1,6 @@
 #include "theme/theme_mode.h"
 
-using namespace Qt::StringLiterals;
-
 namespace tessaro {
-
-QString name(ThemeMode mode) {
-    switch (mode) {
-    case ThemeMode::system:
-        return u"system"_s;
-    case ThemeMode::light:
-        return u"light"_s;
-    case ThemeMode::dark:
-        return u"dark"_s;
-    }
-    return {};
-}
-
-std::optional<ThemeMode> themeModeFromName(const QString &name) {
-    for (const ThemeMode mode : {ThemeMode::system, ThemeMode::light, ThemeMode::dark}) {
-        if (tessaro::name(mode) == name)
-            return mode;
-    }
-    return std::nullopt;
-}
 
 bool usesDarkTheme(ThemeMode mode, bool systemPrefersDark) {
     switch (mode) {
@@ -34,6 +12,14 @@ bool usesDarkTheme(ThemeMode mode, bool systemPrefersDark) {
         return true;
     }
     return false;
+}
+
+std::optional<ThemeMode> themeModeFromQml(int value) {
+    for (const ThemeMode mode : {ThemeMode::system, ThemeMode::light, ThemeMode::dark}) {
+        if (int(mode) == value)
+            return mode;
+    }
+    return std::nullopt;
 }
 
 } // namespace tessaro

@@ -7,7 +7,7 @@ import Tessaro
 Rectangle {
     id: page
 
-    property string themeMode: "light"
+    property int themeMode: ThemeMode.Light
     property ClipController controller
     // How often a theme entry was chosen.
     property int themeChoices: 0

@@ -9,9 +9,9 @@ import Tessaro
 Rectangle {
     id: screen
 
-    required property string themeMode
+    required property int themeMode
 
-    signal themeModeSelected(string mode)
+    signal themeModeSelected(int mode)
 
     // The application controller, from whoever shows the screen. Only the screen's view model
     // works it; everything below binds to the view model.

@@ -10,7 +10,7 @@ Item {
     id: header
 
     // The current theme mode (system, light, dark), checked in the menu.
-    required property string themeMode
+    required property int themeMode
     // Whether a clear may start now: no clip is being made and no maintenance runs.
     property bool canClearCache
     // Gives the about dialog the tools to list.
@@ -19,7 +19,7 @@ Item {
     // A yt-dlp update from the about dialog finished with this result.
 
     // A theme entry was chosen, also the current one.
-    signal themeModeSelected(string mode)
+    signal themeModeSelected(int mode)
     // "Clear cache" was chosen; the screen runs its clear and reports the outcome.
     signal clearCache()
 

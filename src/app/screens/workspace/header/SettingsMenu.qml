@@ -9,10 +9,10 @@ import Tessaro
 T.Menu {
     id: menu
 
-    property string themeMode
+    property int themeMode
     property bool canClearCache
 
-    signal themeModeSelected(string mode)
+    signal themeModeSelected(int mode)
     signal clearCache()
     signal aboutRequested()
 
@@ -37,7 +37,7 @@ T.Menu {
     }
 
     component ThemeEntry: SettingsMenuEntry {
-        required property string mode
+        required property int mode
 
         checkable: true
         checked: menu.themeMode === mode
@@ -48,17 +48,17 @@ T.Menu {
 
     ThemeEntry {
         objectName: "systemEntry"
-        mode: "system"
+        mode: ThemeMode.System
         text: "Use system theme"
     }
     ThemeEntry {
         objectName: "lightEntry"
-        mode: "light"
+        mode: ThemeMode.Light
         text: "Light"
     }
     ThemeEntry {
         objectName: "darkEntry"
-        mode: "dark"
+        mode: ThemeMode.Dark
         text: "Dark"
     }
 

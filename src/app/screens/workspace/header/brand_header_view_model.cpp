@@ -30,12 +30,12 @@ QString settingsDescription(ThemeMode mode) {
 
 BrandHeaderViewModel::BrandHeaderViewModel(QObject *parent) : QObject(parent) {}
 
-QString BrandHeaderViewModel::iconName(const QString &themeMode) {
-    return settingsIconName(themeModeFromName(themeMode).value_or(ThemeMode::system));
+QString BrandHeaderViewModel::iconName(int themeMode) {
+    return settingsIconName(themeModeFromQml(themeMode).value_or(ThemeMode::system));
 }
 
-QString BrandHeaderViewModel::description(const QString &themeMode) {
-    return settingsDescription(themeModeFromName(themeMode).value_or(ThemeMode::system));
+QString BrandHeaderViewModel::description(int themeMode) {
+    return settingsDescription(themeModeFromQml(themeMode).value_or(ThemeMode::system));
 }
 
 namespace {

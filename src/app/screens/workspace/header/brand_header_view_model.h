@@ -28,10 +28,10 @@ class BrandHeaderViewModel : public QObject {
 public:
     explicit BrandHeaderViewModel(QObject *parent = nullptr);
 
-    // The rules above for a mode by name (system, light, dark); an unknown name reads as system,
-    // the mode every start begins with.
-    Q_INVOKABLE static QString iconName(const QString &themeMode);
-    Q_INVOKABLE static QString description(const QString &themeMode);
+    // The rules above for a mode as QML holds it (a ThemeMode value); an unknown value reads as
+    // system, the mode every start begins with.
+    Q_INVOKABLE static QString iconName(int themeMode);
+    Q_INVOKABLE static QString description(int themeMode);
     Q_INVOKABLE static QString titleMarkup(const QColor &accent, const QColor &plain);
 };
 

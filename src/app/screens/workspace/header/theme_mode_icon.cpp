@@ -1,4 +1,4 @@
-#include "screens/workspace/header/painted_glyphs.h"
+#include "screens/workspace/header/theme_mode_icon.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -9,35 +9,7 @@ using namespace Qt::StringLiterals;
 
 namespace tessaro {
 
-PaintedGlyph::PaintedGlyph(qreal viewSize, QQuickItem *parent)
-    : QQuickPaintedItem(parent), m_viewSize(viewSize) {
-    setImplicitSize(viewSize, viewSize);
-    setAntialiasing(true);
-}
-
-void PaintedGlyph::setColor(const QColor &color) {
-    if (color == m_color)
-        return;
-    m_color = color;
-    update();
-    Q_EMIT colorChanged();
-}
-
-void PaintedGlyph::paint(QPainter *painter) {
-    painter->setRenderHint(QPainter::Antialiasing);
-    // On whole pixels, so that the strokes do not straddle pixel edges at 1x.
-    painter->translate(std::round((width() - m_viewSize) / 2),
-                       std::round((height() - m_viewSize) / 2));
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(Qt::NoBrush);
-    draw(*painter);
-}
-
 namespace {
-
-QPen strokePen(const QColor &color, qreal width) {
-    return QPen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-}
 
 QPainterPath disc(QPointF centre, qreal radius) {
     QPainterPath path;
@@ -66,7 +38,7 @@ void ThemeModeIcon::draw(QPainter &painter) const {
     }
     const bool automatic = m_name != u"sun"_s;
     // Eight short rays around the centre.
-    painter.setPen(strokePen(color(), 1.5));
+    painter.setPen(strokePen(1.5));
     const qreal inner = automatic ? 7.5 : 6.75;
     const qreal outer = 9.25;
     for (int ray = 0; ray < 8; ++ray) {
@@ -86,14 +58,6 @@ void ThemeModeIcon::draw(QPainter &painter) const {
     half.arcTo(QRectF(5.5, 5.5, 10, 10), 90, -180);
     half.closeSubpath();
     painter.fillPath(half, color());
-}
-
-CheckGlyph::CheckGlyph(QQuickItem *parent) : PaintedGlyph(18, parent) {}
-
-void CheckGlyph::draw(QPainter &painter) const {
-    painter.setPen(strokePen(color(), 2));
-    const QPointF points[] = {{3.5, 9.5}, {7.5, 13.5}, {15, 5}};
-    painter.drawPolyline(points, 3);
 }
 
 } // namespace tessaro

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPen>
 #include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 
@@ -29,47 +30,14 @@ Q_SIGNALS:
 
 protected:
     PaintedGlyph(qreal viewSize, QQuickItem *parent);
-    // Draws in view-box units with the glyph's colour set as pen and brush colour.
+    // Draws in view-box units with no pen and no brush set.
     virtual void draw(QPainter &painter) const = 0;
+    // A stroke of the glyph's colour with round ends and joins.
+    [[nodiscard]] QPen strokePen(qreal width) const;
 
 private:
     qreal m_viewSize;
     QColor m_color;
-};
-
-// The settings button's 21-pixel icon for a theme mode: "automaticBrightness" (a sun whose disc
-// is half filled), "sun", or "moon".
-class ThemeModeIcon : public PaintedGlyph {
-    Q_OBJECT
-    QML_ELEMENT
-    Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged)
-
-public:
-    explicit ThemeModeIcon(QQuickItem *parent = nullptr);
-
-    [[nodiscard]] QString name() const { return m_name; }
-    void setName(const QString &name);
-
-Q_SIGNALS:
-    void nameChanged();
-
-protected:
-    void draw(QPainter &painter) const override;
-
-private:
-    QString m_name = QStringLiteral("automaticBrightness");
-};
-
-// An 18-pixel check mark.
-class CheckGlyph : public PaintedGlyph {
-    Q_OBJECT
-    QML_ELEMENT
-
-public:
-    explicit CheckGlyph(QQuickItem *parent = nullptr);
-
-protected:
-    void draw(QPainter &painter) const override;
 };
 
 } // namespace tessaro
