@@ -1,5 +1,7 @@
 #include "controllers/clip_job_list_model.h"
 
+#include "controllers/row_runs.h"
+
 using namespace Qt::StringLiterals;
 
 namespace tessaro {
@@ -117,25 +119,15 @@ bool ClipJobListModel::remove(const ClipJob *job) {
 }
 
 qsizetype ClipJobListModel::removeFinished() {
-    qsizetype removed = 0;
-    // Back to front, one contiguous run of finished jobs at a time, so that the rows announced
-    // are exactly the rows that go.
-    qsizetype end = m_jobs.size();
-    while (end > 0) {
-        if (!isFinished(m_jobs.at(end - 1)->status)) {
-            --end;
-            continue;
-        }
-        qsizetype first = end - 1;
-        while (first > 0 && isFinished(m_jobs.at(first - 1)->status))
-            --first;
-        beginRemoveRows({}, int(first), int(end - 1));
-        m_jobs.remove(first, end - first);
-        endRemoveRows();
-        removed += end - first;
-        end = first;
-    }
-    return removed;
+    const qsizetype before = m_jobs.size();
+    removeMatchingRuns(
+        m_jobs, [](const auto &job) { return isFinished(job->status); },
+        [this](qsizetype first, qsizetype end) {
+            beginRemoveRows({}, int(first), int(end - 1));
+            m_jobs.remove(first, end - first);
+            endRemoveRows();
+        });
+    return before - m_jobs.size();
 }
 
 void ClipJobListModel::refresh(const ClipJob *job) {

@@ -10,6 +10,7 @@ list(APPEND APP_SOURCES
     controllers/job_queue.h
     controllers/output_folder.cpp
     controllers/output_folder.h
+    controllers/row_runs.h
     controllers/subtitle_choices.cpp
     controllers/subtitle_choices.h
     controllers/subtitle_track_list_model.cpp

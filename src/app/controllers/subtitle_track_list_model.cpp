@@ -1,5 +1,7 @@
 #include "controllers/subtitle_track_list_model.h"
 
+#include "controllers/row_runs.h"
+
 #include <QSet>
 
 namespace tessaro {
@@ -48,21 +50,15 @@ QStringList SubtitleTrackListModel::trackIds() const {
 
 void SubtitleTrackListModel::setTracks(const SubtitleTrackList &tracks) {
     const int oldCount = count();
-    // Rows whose track is gone, back to front in contiguous runs.
+    // Rows whose track is gone.
     const QSet<SubtitleTrack> wanted(tracks.cbegin(), tracks.cend());
-    for (int end = count(); end > 0;) {
-        if (wanted.contains(m_tracks.at(end - 1))) {
-            --end;
-            continue;
-        }
-        int first = end - 1;
-        while (first > 0 && !wanted.contains(m_tracks.at(first - 1)))
-            --first;
-        beginRemoveRows({}, first, end - 1);
-        m_tracks.remove(first, end - first);
-        endRemoveRows();
-        end = first;
-    }
+    removeMatchingRuns(
+        m_tracks, [&wanted](const SubtitleTrack &track) { return !wanted.contains(track); },
+        [this](qsizetype first, qsizetype end) {
+            beginRemoveRows({}, int(first), int(end - 1));
+            m_tracks.remove(first, end - first);
+            endRemoveRows();
+        });
     // Then, position by position: keep, move up from further down, or insert. A list given with
     // the same track twice keeps its first place.
     int row = 0;
