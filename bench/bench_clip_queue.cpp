@@ -1,5 +1,6 @@
 // The queue panel with 1,000 jobs in the real QML: the running job's progress changes 50 times a
-// second for 10 seconds while the list scrolls from end to end. Prints the frame times (from the
+// second for 10 seconds while the list scrolls from end to end. First prints the signals one
+// progress change sends from the controller and everything it owns; then the frame times (from the
 // start of a frame's animation step to its swap, the GUI thread's share of a frame with the basic
 // render loop), the lateness of a 10 ms timer beside it, the cards built, and the memory used.
 #include "app_main.h"
@@ -30,6 +31,22 @@ double ms(qint64 ns) {
     return double(ns) / 1e6;
 }
 
+// The signals the controller, its parts and its models send for one progress change of the
+// running job, before any view listens.
+void printSignalsPerProgressTick(test::ControllerHarness &harness) {
+    constexpr int ticks = 200;
+    bench::SignalTally tally;
+    tally.watch(harness.controller.get());
+    for (const QObject *owned : harness.controller->findChildren<QObject *>())
+        tally.watch(owned);
+    for (int tick = 1; tick <= ticks; ++tick) {
+        harness.pipeline->runs[0].onProgress(tick % 2 == 0, (tick % 500) / 500.0);
+        QCoreApplication::processEvents();
+    }
+    std::printf("signals per progress change (%d changes):\n", ticks);
+    tally.print(ticks);
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -46,6 +63,7 @@ int main(int argc, char **argv) {
     while (!harness.pipeline || harness.pipeline->runs.isEmpty())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     const qint64 jobsKib = bench::residentKib();
+    printSignalsPerProgressTick(harness);
 
     QQuickView view;
     initializeEngine(*view.engine());

@@ -1,8 +1,12 @@
 #include "bench_support.h"
 
 #include <QFile>
+#include <QMetaMethod>
+#include <QMetaProperty>
+#include <QSignalSpy>
 
 #include <algorithm>
+#include <cstdio>
 
 using namespace Qt::StringLiterals;
 
@@ -69,6 +73,49 @@ void TimerLatenessProbe::start() {
 
 void TimerLatenessProbe::stop() {
     m_timer.stop();
+}
+
+struct SignalTally::Watched {
+    QString name;
+    int properties = 0;
+    std::unique_ptr<QSignalSpy> spy;
+};
+
+SignalTally::SignalTally() = default;
+SignalTally::~SignalTally() = default;
+
+void SignalTally::watch(const QObject *object) {
+    const QMetaObject *meta = object->metaObject();
+    for (int i = 0; i < meta->methodCount(); ++i) {
+        const QMetaMethod method = meta->method(i);
+        // A signal with default arguments has a clone per shorter form; they fire together.
+        if (method.methodType() != QMetaMethod::Signal ||
+            (method.attributes() & QMetaMethod::Cloned) || method.name() == "destroyed" ||
+            method.name() == "objectNameChanged")
+            continue;
+        int properties = 0;
+        for (int p = 0; p < meta->propertyCount(); ++p)
+            properties += meta->property(p).notifySignalIndex() == i ? 1 : 0;
+        m_watched.push_back(
+            {QString::fromLatin1(meta->className()) + u"::"_s + QString::fromLatin1(method.name()),
+             properties, std::make_unique<QSignalSpy>(object, method)});
+    }
+}
+
+void SignalTally::print(qint64 ticks) const {
+    double signals = 0;
+    double notified = 0;
+    for (const Watched &watched : m_watched) {
+        if (watched.spy->isEmpty())
+            continue;
+        const double perTick = double(watched.spy->size()) / double(ticks);
+        std::printf("  %-55s %6.2f a tick, notifies %d properties\n", qPrintable(watched.name),
+                    perTick, watched.properties);
+        signals += perTick;
+        notified += perTick * watched.properties;
+    }
+    std::printf("  in all: %.2f signals and %.2f property notifications a tick\n", signals,
+                notified);
 }
 
 } // namespace tessaro::bench

@@ -3,8 +3,15 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QList>
 #include <QString>
 #include <QTimer>
+
+#include <memory>
+#include <vector>
+
+class QObject;
+class QSignalSpy;
 
 namespace tessaro::bench {
 
@@ -49,6 +56,27 @@ private:
     qint64 m_worstLatenessNs = 0;
     qint64 m_ticks = 0;
     qint64 m_lateTicks = 0;
+};
+
+// Counts the signals some objects emit while it watches, by class and signal, with the number of
+// properties each signal notifies: a signal that notifies twenty properties makes every binding on
+// any of them run again.
+class SignalTally {
+public:
+    SignalTally();
+    ~SignalTally();
+    SignalTally(const SignalTally &) = delete;
+    SignalTally &operator=(const SignalTally &) = delete;
+
+    // Every signal of `object` but destroyed and objectNameChanged.
+    void watch(const QObject *object);
+    // One line per signal that fired: its emissions per tick and the properties it notifies; then
+    // the totals per tick.
+    void print(qint64 ticks) const;
+
+private:
+    struct Watched;
+    std::vector<Watched> m_watched;
 };
 
 } // namespace tessaro::bench
