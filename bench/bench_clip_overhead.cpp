@@ -2,6 +2,7 @@
 // 720p source against the bare ffmpeg command with the same arguments, side by side. Prints
 // figures only (goal: the run takes at most 1.05 times the bare command). Also times the check of
 // the encoded clip (one ffprobe) on its own, as a share of the bare encode.
+#include "bench_support.h"
 #include "services/clip_check.h"
 #include "services/clip_encoder.h"
 #include "services/clip_pipeline.h"
@@ -21,26 +22,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-bool runFfmpeg(const QString &ffmpeg, const QStringList &arguments) {
-    QProcess process;
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.start(ffmpeg, arguments);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(-1) || process.exitCode() != 0) {
-        std::fprintf(stderr, "ffmpeg failed: %s\n", process.readAllStandardError().constData());
-        return false;
-    }
-    return true;
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-} // namespace
+namespace {} // namespace
 
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
@@ -60,11 +42,7 @@ int main(int argc, char **argv) {
     const QString source = entry + u"/source.22.mp4"_s;
     std::printf("making the 60-second 720p source...\n");
     std::fflush(stdout);
-    if (!runFfmpeg(ffmpeg, {u"-v"_s, u"error"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
-                            u"testsrc2=size=1280x720:rate=30:duration=60"_s, u"-f"_s, u"lavfi"_s,
-                            u"-i"_s, u"sine=frequency=440:sample_rate=48000:duration=60"_s,
-                            u"-c:v"_s, u"libx264"_s, u"-preset"_s, u"veryfast"_s, u"-pix_fmt"_s,
-                            u"yuv420p"_s, u"-c:a"_s, u"aac"_s, source}))
+    if (!tessaro::bench::makeSixtySecondSource(ffmpeg, source))
         return 1;
     QFile(entry + u"/complete"_s).open(QIODevice::WriteOnly);
 
@@ -82,7 +60,8 @@ int main(int argc, char **argv) {
         const QString bareOut = dir.filePath(u"bare-%1.mkv"_s.arg(round));
         QElapsedTimer clock;
         clock.start();
-        if (!runFfmpeg(ffmpeg, tessaro::encodingArguments(*request, record, {}, bareOut)))
+        if (!tessaro::bench::runFfmpeg(ffmpeg,
+                                       tessaro::encodingArguments(*request, record, {}, bareOut)))
             return 1;
         bare.push_back(clock.nsecsElapsed() / 1e9);
         QFile::remove(bareOut);
@@ -122,11 +101,13 @@ int main(int argc, char **argv) {
         std::fflush(stdout);
     }
     std::printf("30-second clip from a cached 60-second 720p source, %d rounds\n", rounds);
-    std::printf("  bare ffmpeg   median %.2f s\n", median(bare));
-    std::printf("  whole run     median %.2f s\n", median(whole));
-    std::printf("  ratio of medians %.3f (goal: at most 1.05)\n", median(whole) / median(bare));
+    std::printf("  bare ffmpeg   median %.2f s\n", tessaro::bench::median(bare));
+    std::printf("  whole run     median %.2f s\n", tessaro::bench::median(whole));
+    std::printf("  ratio of medians %.3f (goal: at most 1.05)\n",
+                tessaro::bench::median(whole) / tessaro::bench::median(bare));
     std::printf(
         "  clip check    median %.3f s, %.1f%% of the bare encode (part of the whole run)\n",
-        median(check), 100 * median(check) / median(bare));
+        tessaro::bench::median(check),
+        100 * tessaro::bench::median(check) / tessaro::bench::median(bare));
     return 0;
 }

@@ -7,6 +7,7 @@
 //
 //   bench_create_clip [rounds]    (5 by default)
 #include "app_main.h"
+#include "bench_support.h"
 #include "controllers/clip_controller.h"
 #include "domain/clip_request.h"
 #include "qml_test_helpers.h"
@@ -60,23 +61,6 @@ void waitForChange(ClipController *controller) {
     loop.exec();
 }
 
-bool runFfmpeg(const QString &ffmpeg, const QStringList &arguments) {
-    QProcess process;
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.start(ffmpeg, arguments);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(-1) || process.exitCode() != 0) {
-        std::fprintf(stderr, "ffmpeg failed: %s\n", process.readAllStandardError().constData());
-        return false;
-    }
-    return true;
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 QQuickItem *item(QQuickView &view, const QString &name) {
     return test::findItem(view.rootObject(), name);
 }
@@ -114,11 +98,7 @@ int main(int argc, char **argv) {
     const QString source = entry + u"/source.22.mp4"_s;
     std::printf("making the 60-second 720p source...\n");
     std::fflush(stdout);
-    if (!runFfmpeg(ffmpeg, {u"-v"_s, u"error"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
-                            u"testsrc2=size=1280x720:rate=30:duration=60"_s, u"-f"_s, u"lavfi"_s,
-                            u"-i"_s, u"sine=frequency=440:sample_rate=48000:duration=60"_s,
-                            u"-c:v"_s, u"libx264"_s, u"-preset"_s, u"veryfast"_s, u"-pix_fmt"_s,
-                            u"yuv420p"_s, u"-c:a"_s, u"aac"_s, source}))
+    if (!bench::makeSixtySecondSource(ffmpeg, source))
         return 1;
     QFile(entry + u"/complete"_s).open(QIODevice::WriteOnly);
 
@@ -189,7 +169,7 @@ int main(int argc, char **argv) {
         const QString encoded = bareWork + u"/clip.mkv"_s;
         QElapsedTimer clock;
         clock.start();
-        if (!runFfmpeg(ffmpeg, encodingArguments(*request, record, {}, encoded)) ||
+        if (!bench::runFfmpeg(ffmpeg, encodingArguments(*request, record, {}, encoded)) ||
             !QFile::copy(encoded, out + u"/bare.mkv"_s))
             return 1;
         bare.push_back(clock.nsecsElapsed() / 1e9);
@@ -246,19 +226,19 @@ int main(int argc, char **argv) {
                     processor.back(), frames, frameNs / 1e9);
         std::fflush(stdout);
     }
-    const double bareMedian = median(bare);
+    const double bareMedian = bench::median(bare);
     std::printf(
         "30-second clip from a cached 60-second 720p source through the window, %d rounds\n",
         rounds);
     std::printf("  bare encode + copy          median %.2f s\n", bareMedian);
-    std::printf("  Create clip to saved        median %.2f s\n", median(whole));
+    std::printf("  Create clip to saved        median %.2f s\n", bench::median(whole));
     std::printf("  extra wall time             median of the rounds %+.2f %% of the bare work "
                 "(goal: at most 2 %%; the encode's own spread shows here too)\n",
-                median(shares));
+                bench::median(shares));
     std::printf("  this process's processor    median %.2f s, %.2f %% of the bare work\n",
-                median(processor), 100 * median(processor) / bareMedian);
+                bench::median(processor), 100 * bench::median(processor) / bareMedian);
     std::printf("  from the click to encoding  median %.3f s, %.2f %% of the bare work\n",
-                median(toEncode), 100 * median(toEncode) / bareMedian);
+                bench::median(toEncode), 100 * bench::median(toEncode) / bareMedian);
     controller->dispose();
     return 0;
 }

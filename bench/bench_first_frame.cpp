@@ -2,6 +2,7 @@
 // shows one rectangle, both started the same way (a fresh process each, alternating) in the same
 // run. Prints the medians and their ratio (goal: at most 1.5); asserts nothing.
 #include "app_main.h"
+#include "bench_support.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -82,11 +83,6 @@ double timeChild(const QString &kind, const QProcessEnvironment &environment) {
     return ms;
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char **argv) {
@@ -121,12 +117,13 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "A child never showed a frame.\n");
         return 1;
     }
-    const double minimalMs = median(minimal);
-    const double workspaceMs = median(workspace);
+    const double minimalMs = tessaro::bench::median(minimal);
+    const double workspaceMs = tessaro::bench::median(workspace);
     std::printf("First frame, median of %d starts each (platform %s):\n", runsPerKind,
                 qPrintable(environment.value(u"QT_QPA_PLATFORM"_s, u"default"_s)));
     std::printf("  one rectangle:  %8.1f ms\n", minimalMs);
-    std::printf("  with one text:  %8.1f ms (for reference: the font set-up)\n", median(text));
+    std::printf("  with one text:  %8.1f ms (for reference: the font set-up)\n",
+                tessaro::bench::median(text));
     std::printf("  full workspace: %8.1f ms\n", workspaceMs);
     std::printf("  ratio:          %8.2f (goal: at most 1.5)\n", workspaceMs / minimalMs);
     return 0;

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QMetaMethod>
 #include <QMetaProperty>
+#include <QProcess>
 #include <QSignalSpy>
 
 #include <algorithm>
@@ -73,6 +74,31 @@ void TimerLatenessProbe::start() {
 
 void TimerLatenessProbe::stop() {
     m_timer.stop();
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+bool runFfmpeg(const QString &ffmpeg, const QStringList &arguments) {
+    QProcess process;
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.start(ffmpeg, arguments);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(-1) || process.exitCode() != 0) {
+        std::fprintf(stderr, "ffmpeg failed: %s\n", process.readAllStandardError().constData());
+        return false;
+    }
+    return true;
+}
+
+bool makeSixtySecondSource(const QString &ffmpeg, const QString &path) {
+    return runFfmpeg(ffmpeg, {u"-v"_s, u"error"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
+                              u"testsrc2=size=1280x720:rate=30:duration=60"_s, u"-f"_s, u"lavfi"_s,
+                              u"-i"_s, u"sine=frequency=440:sample_rate=48000:duration=60"_s,
+                              u"-c:v"_s, u"libx264"_s, u"-preset"_s, u"veryfast"_s, u"-pix_fmt"_s,
+                              u"yuv420p"_s, u"-c:a"_s, u"aac"_s, path});
 }
 
 struct SignalTally::Watched {

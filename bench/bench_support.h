@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 #include <memory>
@@ -57,6 +58,16 @@ private:
     qint64 m_ticks = 0;
     qint64 m_lateTicks = 0;
 };
+
+// The middle value (the upper one of an even count).
+double median(std::vector<double> values);
+
+// Runs ffmpeg with `arguments` to its end; false, with ffmpeg's errors printed, when it fails.
+bool runFfmpeg(const QString &ffmpeg, const QStringList &arguments);
+
+// Writes the cached source the clip benchmarks cut from: one combined 60-second 1280x720 file
+// (H.264 test pattern, AAC tone) at `path`. False when ffmpeg fails.
+bool makeSixtySecondSource(const QString &ffmpeg, const QString &path);
 
 // Counts the signals some objects emit while it watches, by class and signal, with the number of
 // properties each signal notifies: a signal that notifies twenty properties makes every binding on

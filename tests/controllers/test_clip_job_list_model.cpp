@@ -1,6 +1,7 @@
 // The job queue as a list model: rows inserted, changed in place and removed exactly where the
 // queue changes, so a view's delegates keep their identity.
 #include "controller_fakes.h"
+#include "model_test_helpers.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -11,10 +12,6 @@ using namespace tessaro;
 using namespace tessaro::test;
 
 namespace {
-
-QVariant roleOf(const QAbstractItemModel *model, int row, const QByteArray &role) {
-    return model->data(model->index(row, 0), model->roleNames().key(role));
-}
 
 QStringList idColumn(const QAbstractItemModel *model) {
     QStringList ids;

@@ -1,6 +1,7 @@
 // The clip queue as its cards read it: the texts that follow the queue's rules, and whether a
 // card's error or warning block is open, over the controller's job list.
 #include "controller_fakes.h"
+#include "model_test_helpers.h"
 #include "screens/workspace/queue/clip_queue_list_model.h"
 
 #include <QAbstractItemModelTester>
@@ -10,14 +11,6 @@
 using namespace Qt::StringLiterals;
 using namespace tessaro;
 using namespace tessaro::test;
-
-namespace {
-
-QVariant roleOf(const QAbstractItemModel *model, int row, const QByteArray &role) {
-    return model->data(model->index(row, 0), model->roleNames().key(role));
-}
-
-} // namespace
 
 class TestClipQueueListModel : public QObject {
     Q_OBJECT
