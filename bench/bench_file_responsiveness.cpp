@@ -88,13 +88,16 @@ int main(int argc, char **argv) {
 
     auto state = std::make_shared<tessaro::PipelineState>(tessaro::BundledTools(u"/none"_s),
                                                           dir.filePath(u"cache"_s));
-    const QString output = dir.filePath(u"abcdefghijk_0-60.mkv"_s);
-    QFile(output).open(QIODevice::WriteOnly);
-    measure("copying a 1 GiB clip out (copyOutput)", clipSize,
-            [&] { return tessaro::copyOutput(state, clip, output); });
+    auto run = std::make_shared<tessaro::ClipRun>();
+    run->request = std::make_shared<const tessaro::ClipRequest>(
+        u"abcdefghijk"_s, u"https://www.youtube.com/watch?v=abcdefghijk"_s, dir.path(), 0, 60,
+        false, tessaro::SubtitleTrackList{}, tessaro::VideoQuality::best);
+    run->workFolder = dir.filePath(u"yt-clip-bench"_s);
+    measure("delivering a 1 GiB clip (deliverClip: copy, flush to disk, rename)", clipSize,
+            [&] { return tessaro::deliverClip(state, run, clip); });
     settle();
     measureCp(clip, dir.filePath(u"cp-clip.mkv"_s), clipSize);
-    QFile::remove(output);
+    QFile::remove(dir.filePath(u"abcdefghijk_0-60.mkv"_s));
     settle();
 
     measure("storing a 2 GiB source into the cache (SourceCache::store)", sourceSize,

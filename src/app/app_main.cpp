@@ -2,8 +2,10 @@
 
 #include "controllers/clip_controller.h"
 #include "controls/accessible_controls.h"
+#include "services/work_folders.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QLocale>
 #include <QQmlEngine>
 
@@ -40,6 +42,8 @@ QIcon applicationIcon() {
 }
 
 QVariantMap createApplication(QQmlEngine &engine) {
+    // What runs that died left in the temp folder; never waited for.
+    workFolders::sweepDeadInBackground(QDir::tempPath());
     auto *controller = new ClipController(&engine);
     return {{u"controller"_s, QVariant::fromValue(controller)}};
 }

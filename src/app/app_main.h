@@ -28,7 +28,8 @@ void initializeEngine(QQmlEngine &engine, const QStringList &arguments = {});
 [[nodiscard]] QIcon applicationIcon();
 
 // Builds what the root item works with: the one application controller, owned by `engine`. The
-// answer is the root item's initial properties, which hand it over.
+// answer is the root item's initial properties, which hand it over. Also starts, in the
+// background, the sweep of the work folders that runs which died left in the temp folder.
 [[nodiscard]] QVariantMap createApplication(QQmlEngine &engine);
 
 // The root item `TessaroApp`.

@@ -6,8 +6,10 @@
 #include "tool_commands.h"
 
 #include "app_main.h"
+#include "services/work_folders.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QTimer>
 
 #include <csignal>
@@ -54,6 +56,8 @@ int main(int argc, char *argv[]) {
         break;
     }
 
+    // What runs that died left in the temp folder; never waited for.
+    tessaro::workFolders::sweepDeadInBackground(QDir::tempPath());
     tessaro::StopSignals stopSignals;
     tessaro::ClipCommand command(commandLine.options, ::isatty(STDERR_FILENO) == 1);
     QObject::connect(&stopSignals, &tessaro::StopSignals::received, &command,

@@ -128,12 +128,15 @@ class TestTessaroClip : public QObject {
             .entryList({u"yt-clip-*"_s, u"tessaro-catalog-*"_s}, QDir::AllEntries | QDir::Hidden);
     }
 
-    // Processes whose command line names `path`: tools still working in the sandbox.
-    [[nodiscard]] static int processesUsing(const QString &path) {
+    // Processes whose command line names `path` (and `also`): tools still working in the sandbox.
+    [[nodiscard]] static int processesUsing(const QString &path, const QByteArray &also = {}) {
         int count = 0;
         for (const QString &pid : QDir(u"/proc"_s).entryList(QDir::Dirs)) {
             QFile cmdline(u"/proc/"_s + pid + u"/cmdline"_s);
-            if (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains(path.toUtf8()))
+            if (!cmdline.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray line = cmdline.readAll();
+            if (line.contains(path.toUtf8()) && line.contains(also))
                 ++count;
         }
         return count;
@@ -158,6 +161,26 @@ class TestTessaroClip : public QObject {
             codecs.append(stream.toObject().value(u"codec_name"_s).toString());
         return {codecs,
                 info.value(u"format"_s).toObject().value(u"duration"_s).toString().toDouble()};
+    }
+
+    // The real ffmpeg, reading the source at its own pace, so that an encoding lasts as long as
+    // its clip.
+    void useRealTimeFfmpeg() const {
+        const QString ffmpeg = m_fake->toolsDirectory() + u"/ffmpeg.exe"_s;
+        QVERIFY(QFile::remove(ffmpeg));
+        {
+            QFile wrapper(ffmpeg);
+            QVERIFY(wrapper.open(QIODevice::WriteOnly));
+            wrapper.write("#!/bin/sh\nexec " +
+                          QStandardPaths::findExecutable(u"ffmpeg"_s).toUtf8() + " -re \"$@\"\n");
+        }
+        QVERIFY(
+            QFile::setPermissions(ffmpeg, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+
+    // Hidden files in `folder`: partial clips.
+    [[nodiscard]] static QStringList hiddenIn(const QString &folder) {
+        return QDir(folder).entryList({u".*"_s}, QDir::Files | QDir::Hidden, QDir::Name);
     }
 
 private Q_SLOTS:
@@ -511,18 +534,7 @@ private Q_SLOTS:
     }
     void stopsCleanlyWhileEncoding() {
         QFETCH(int, signalNumber);
-        // The real ffmpeg, reading the source at its own pace, so the encoding lasts as long as
-        // the clip.
-        const QString ffmpeg = m_fake->toolsDirectory() + u"/ffmpeg.exe"_s;
-        QVERIFY(QFile::remove(ffmpeg));
-        {
-            QFile wrapper(ffmpeg);
-            QVERIFY(wrapper.open(QIODevice::WriteOnly));
-            wrapper.write("#!/bin/sh\nexec " +
-                          QStandardPaths::findExecutable(u"ffmpeg"_s).toUtf8() + " -re \"$@\"\n");
-        }
-        QVERIFY(
-            QFile::setPermissions(ffmpeg, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        useRealTimeFfmpeg();
         m_fake->setScenario({{u"download"_s, download(20)}});
         const QString out = home(u"out"_s);
 
@@ -541,6 +553,78 @@ private Q_SLOTS:
         QCOMPARE(processesUsing(home(u"tmp"_s)), 0);
         QCOMPARE(leftoverWorkFolders(), QStringList());
         QCOMPARE(clipsIn(out), QStringList());
+    }
+
+    // Killed for real (SIGKILL: a crash, a power cut, "End task") at three moments. Nothing it
+    // leaves looks like a clip, no half source is reused, none of its tools run on, and the next
+    // run sweeps what it left and makes the clip.
+    void killedRunLeavesNothingFalse_data() {
+        QTest::addColumn<QString>("when");
+        QTest::addRow("while the source downloads") << u"download"_s;
+        QTest::addRow("while ffmpeg encodes") << u"encode"_s;
+        QTest::addRow("while the clip is delivered") << u"delivery"_s;
+    }
+    void killedRunLeavesNothingFalse() {
+        QFETCH(QString, when);
+        const QString out = home(u"out"_s);
+        QVERIFY(QDir().mkpath(out));
+        QJsonObject firstDownload = download(6);
+        if (when == u"download"_s) {
+            firstDownload.insert(u"stdout"_s, QJsonArray{u"clip-progress: 5%"_s});
+            firstDownload.insert(u"hang"_s, true);
+        }
+        if (when == u"encode"_s)
+            useRealTimeFfmpeg();
+        m_fake->setScenario({{u"download"_s, firstDownload}});
+
+        QProcess process;
+        if (when == u"delivery"_s) {
+            QProcessEnvironment env = environment();
+            env.insert(u"LD_PRELOAD"_s, QString::fromUtf8(SLOW_WRITES));
+            env.insert(u"TESSARO_SLOW_WRITES_UNDER"_s, out + u'/');
+            // Under the sanitizers, whose runtime then no longer comes first.
+            env.insert(u"ASAN_OPTIONS"_s,
+                       env.value(u"ASAN_OPTIONS"_s) + u":verify_asan_link_order=0"_s);
+            process.setProcessEnvironment(env);
+            process.setWorkingDirectory(home());
+            process.start(m_program, {u"-e"_s, u"6"_s, u"-o"_s, out, watchUrl});
+            QVERIFY(process.waitForStarted());
+        } else {
+            start(process, {u"-e"_s, u"6"_s, u"-o"_s, out, watchUrl});
+        }
+        const auto reached = [&] {
+            if (when == u"download"_s)
+                return downloads() == 1 && processesUsing(m_fake->rootDirectory()) > 1;
+            if (when == u"encode"_s)
+                return processesUsing(home(u"tmp"_s), "ffmpeg") == 1;
+            return !QDir(out).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(reached(), 60000);
+        QCOMPARE(::kill(pid_t(process.processId()), SIGKILL), 0);
+        QVERIFY(process.waitForFinished(15000));
+        QCOMPARE(process.exitStatus(), QProcess::CrashExit);
+
+        // Its tools end with it, and no file under a clip's name is there to be taken for one.
+        QTRY_COMPARE_WITH_TIMEOUT(processesUsing(home()) + processesUsing(m_fake->rootDirectory()),
+                                  0, 10000);
+        QCOMPARE(clipsIn(out), QStringList());
+        if (when == u"delivery"_s)
+            QCOMPARE(hiddenIn(out).size(), 1);
+        QCOMPARE(leftoverWorkFolders().size(), 2); // the folder and its lock
+
+        // The next run: a fresh download unless the first had stored a complete source, the
+        // clip whole, the dead run's work folder and partial clip gone.
+        m_fake->setScenario({{u"download"_s, download(6)}});
+        const Run next = run({u"-e"_s, u"6"_s, u"-o"_s, out, watchUrl});
+        QCOMPARE(next.exitCode, 0);
+        QCOMPARE(clipsIn(out), QStringList{videoId + u"_0-6.mkv"_s});
+        const auto [codecs, duration] = probe(QDir(out).filePath(clipsIn(out).first()));
+        QCOMPARE(codecs, (QStringList{u"h264"_s, u"aac"_s}));
+        QVERIFY2(std::abs(duration - 6) < 0.5, qPrintable(QString::number(duration)));
+        if (when == u"download"_s)
+            QCOMPARE(downloads(), 2);
+        QCOMPARE(hiddenIn(out), QStringList());
+        QCOMPARE(leftoverWorkFolders(), QStringList());
     }
 
     void usageErrors_data() {

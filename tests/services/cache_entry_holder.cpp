@@ -1,7 +1,9 @@
 // Another process sharing the source cache: takes the lock of one entry the way a run does,
 // says "held" (or "busy" when it could not) on standard output, and keeps the lock until its
-// standard input closes. Arguments: the cache location and the entry folder's name.
+// standard input closes. Arguments: the cache location and the entry folder's name; or
+// --work-folder and a folder, to make and hold a run's work folder there ("held PATH").
 #include "services/source_cache.h"
+#include "services/work_folders.h"
 
 #include <QCoreApplication>
 
@@ -10,12 +12,22 @@
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     if (argc != 3) {
-        std::fprintf(stderr, "usage: cache_entry_holder CACHE-LOCATION ENTRY-NAME\n");
+        std::fprintf(stderr, "usage: cache_entry_holder CACHE-LOCATION ENTRY-NAME\n"
+                             "       cache_entry_holder --work-folder PARENT\n");
         return 2;
     }
-    const tessaro::SourceCache cache(QString::fromLocal8Bit(argv[1]));
-    const tessaro::SourceCache::EntryLock lock = cache.tryLock(QString::fromLocal8Bit(argv[2]));
-    std::printf(lock ? "held\n" : "busy\n");
+    const QString first = QString::fromLocal8Bit(argv[1]);
+    const QString second = QString::fromLocal8Bit(argv[2]);
+    std::shared_ptr<void> lock;
+    if (first == QLatin1String("--work-folder")) {
+        const tessaro::workFolders::WorkFolder folder = tessaro::workFolders::create(second);
+        lock = folder.lock;
+        std::printf("held %s\n", qPrintable(folder.path));
+    } else {
+        const tessaro::SourceCache cache(first);
+        lock = cache.tryLock(second);
+        std::printf(lock ? "held\n" : "busy\n");
+    }
     std::fflush(stdout);
     if (!lock)
         return 1;

@@ -2,10 +2,15 @@
 #include "services/clip_check.h"
 #include "services/clip_encoder.h"
 #include "services/clip_subtitles.h"
+#include "services/file_work.h"
 #include "services/source_download.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QTemporaryDir>
 #include <QTest>
 
 Q_DECLARE_METATYPE(tessaro::SubtitleRecord)
@@ -305,6 +310,51 @@ private Q_SLOTS:
         QCOMPARE(outputFileName(clip, 0), u"abcdefghijk_90-150.mkv"_s);
         QCOMPARE(outputFileName(clip, 1), u"abcdefghijk_90-150_1.mkv"_s);
         QCOMPARE(outputFileName(clip, 12), u"abcdefghijk_90-150_12.mkv"_s);
+        QCOMPARE(partialClipName(clip, u"/tmp/yt-clip-abcd1234"_s),
+                 u".abcdefghijk_90-150.mkv.partial-yt-clip-abcd1234"_s);
+    }
+
+    // A clip gets its name in one step that never replaces what holds the name already.
+    void renameNeverReplaces_data() {
+        QTest::addColumn<QString>("taken"); // what stands under the name beforehand
+        QTest::addRow("free") << QString();
+        QTest::addRow("a file") << u"file"_s;
+        QTest::addRow("a dangling link") << u"link"_s;
+        QTest::addRow("a folder") << u"folder"_s;
+    }
+    void renameNeverReplaces() {
+        QFETCH(QString, taken);
+        QTemporaryDir dir;
+        const QString from = dir.filePath(u".clip.partial"_s);
+        const QString to = dir.filePath(u"clip.mkv"_s);
+        QFile partial(from);
+        QVERIFY(partial.open(QIODevice::WriteOnly));
+        partial.write("clip");
+        partial.close();
+        if (taken == u"file"_s) {
+            QFile existing(to);
+            QVERIFY(existing.open(QIODevice::WriteOnly));
+            existing.write("theirs");
+        } else if (taken == u"link"_s) {
+            QVERIFY(QFile::link(dir.filePath(u"nowhere"_s), to));
+        } else if (taken == u"folder"_s) {
+            QVERIFY(QDir(dir.path()).mkdir(u"clip.mkv"_s));
+        }
+
+        const bool renamed = fileWork::renameWithoutReplacing(from, to);
+        QCOMPARE(renamed, taken.isEmpty());
+        QCOMPARE(QFileInfo::exists(from), !renamed);
+        if (renamed) {
+            QFile clip(to);
+            QVERIFY(clip.open(QIODevice::ReadOnly));
+            QCOMPARE(clip.readAll(), QByteArray("clip"));
+        } else if (taken == u"file"_s) {
+            QFile existing(to);
+            QVERIFY(existing.open(QIODevice::ReadOnly));
+            QCOMPARE(existing.readAll(), QByteArray("theirs"));
+        } else if (taken == u"link"_s) {
+            QVERIFY(QFileInfo(to).isSymLink());
+        }
     }
 };
 

@@ -628,7 +628,7 @@ private Q_SLOTS:
         QTest::addRow("during a subtitle pass") << u"subtitles"_s;
         QTest::addRow("when encoding starts") << u"encoding"_s;
         QTest::addRow("when encoding ends") << u"encoded"_s;
-        // The name is reserved right before the clip is copied out of the work folder.
+        // The clip is copied out of the work folder under a hidden partial name first.
         QTest::addRow("while the clip is copied out") << u"delivery"_s;
     }
     void stopEndsTheRunCleanly() {
@@ -697,6 +697,8 @@ private Q_SLOTS:
         QVERIFY(later.events.isEmpty());
     }
 
+    // The copy goes to a hidden partial file; a stop in the middle leaves nothing under the
+    // clip's own name, and the run names the partial file for the clean-up.
     void stopDuringTheCopyOut() {
         // 64 MiB: far more buffers than a stop needs to be noticed in.
         const QString workFile = QDir(m_temp).filePath(u"clip.mkv"_s);
@@ -707,13 +709,21 @@ private Q_SLOTS:
             for (int i = 0; i < 64; ++i)
                 file.write(block);
         }
-        const QString output = QDir(m_fake->rootDirectory()).filePath(u"out.mkv"_s);
-        writeFile(output, {});
+        QVERIFY(QDir().mkpath(m_out));
         auto state = std::make_shared<PipelineState>(m_fake->tools(), m_cache);
-        QTimer::singleShot(0, [state] { state->dispose(); });
-        const auto outcome = test::runTask(copyOutput(state, workFile, output));
+        auto clipRun = std::make_shared<ClipRun>();
+        clipRun->request = request(0, 2);
+        clipRun->workFolder = QDir(m_temp).filePath(u"yt-clip-abcd1234"_s);
+        // Stopped as soon as the partial file appears.
+        QFileSystemWatcher outputFolder({m_out});
+        QObject::connect(&outputFolder, &QFileSystemWatcher::directoryChanged,
+                         [state] { state->dispose(); });
+        const auto outcome = test::runTask(deliverClip(state, clipRun, workFile));
         QCOMPARE(failureMessage(outcome), stopped);
-        QVERIFY(QFileInfo(output).size() < QFileInfo(workFile).size());
+        const QString partial = u".abcdefghijk_0-2.mkv.partial-yt-clip-abcd1234"_s;
+        QCOMPARE(entries(m_out), QStringList{partial});
+        QCOMPARE(clipRun->output, QDir(m_out).filePath(partial));
+        QVERIFY(QFileInfo(*clipRun->output).size() < QFileInfo(workFile).size());
     }
 
     void unwritableOutputFolderFailsFirst() {

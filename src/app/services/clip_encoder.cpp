@@ -1,6 +1,7 @@
 #include "services/clip_encoder.h"
 
 #include "services/clip_check.h"
+#include "services/work_folders.h"
 
 #include <QDir>
 #include <QFile>
@@ -62,30 +63,32 @@ QString outputFileName(const ClipRequest &request, qint64 attempt) {
     return name + u".mkv"_s;
 }
 
-QCoro::Task<QString> reserveOutput(PipelineStatePtr state, ClipRequestPtr request) {
-    auto reserve = [stop = state->stop, request]() -> QString {
-        const QDir folder(request->outputDirectory());
-        for (qint64 attempt = 0;; ++attempt) {
-            fileWork::ensureRunning(stop);
-            QFile file(folder.filePath(outputFileName(*request, attempt)));
-            if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-                file.close();
-                return file.fileName();
-            }
-            // The name is taken (also by a dangling link): an existing file is never opened.
-            const QFileInfo existing(file.fileName());
-            if (!existing.exists() && !existing.isSymLink())
-                throw fileWork::failure(u"Cannot create file"_s, file);
-        }
-    };
-    co_return co_await fileWork::offThread(std::move(reserve));
+QString partialClipName(const ClipRequest &request, const QString &workFolder) {
+    return u'.' + outputFileName(request, 0) + u".partial-"_s + QFileInfo(workFolder).fileName();
 }
 
-QCoro::Task<void> copyOutput(PipelineStatePtr state, QString workFile, QString output) {
-    auto copy = [stop = state->stop, workFile, output] {
-        fileWork::copyFile(workFile, output, stop);
+QCoro::Task<QString> deliverClip(PipelineStatePtr state, ClipRunPtr run, QString workFile) {
+    const QDir folder(run->request->outputDirectory());
+    const QString partial = folder.filePath(partialClipName(*run->request, run->workFolder));
+    // Named before it exists, so that a failure or a stop from here on removes it.
+    run->output = partial;
+    auto deliver = [stop = state->stop, request = run->request, folder, workFile, partial,
+                    workParent = QFileInfo(run->workFolder).path()]() -> QString {
+        // What runs that died while delivering here left behind.
+        workFolders::sweepDeadPartials(folder.path(), workParent);
+        fileWork::copyFile(workFile, partial, stop);
+        for (qint64 attempt = 0;; ++attempt) {
+            fileWork::ensureRunning(stop);
+            const QString clip = folder.filePath(outputFileName(*request, attempt));
+            if (fileWork::renameWithoutReplacing(partial, clip)) {
+                fileWork::syncFolder(folder.path());
+                return clip;
+            }
+        }
     };
-    co_await fileWork::offThread(std::move(copy));
+    const QString clip = co_await fileWork::offThread(std::move(deliver));
+    run->output = clip;
+    co_return clip;
 }
 
 QCoro::Task<QString> encodeAndDeliver(PipelineStatePtr state, ClipRunPtr run, SourceRecord source,
@@ -130,9 +133,7 @@ QCoro::Task<QString> encodeAndDeliver(PipelineStatePtr state, ClipRunPtr run, So
     const ClipExpectation expected{length, !source.audio.isEmpty(), mappedSubtitles};
     co_await checkClip(state, run, workFile, expected);
 
-    const QString output = co_await reserveOutput(state, run->request);
-    run->output = output;
-    co_await copyOutput(state, workFile, output);
+    const QString output = co_await deliverClip(state, run, workFile);
     state->ensureRunning();
     run->delivered = true;
     co_return output;

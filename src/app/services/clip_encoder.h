@@ -24,11 +24,16 @@ namespace tessaro {
 // id_start-end.mkv for attempt 0, then id_start-end_1.mkv, id_start-end_2.mkv, …
 [[nodiscard]] QString outputFileName(const ClipRequest &request, qint64 attempt);
 
-// Creates the first free output file exclusively and yields its path. Raises StateFailure once
-// stopped and the platform's FileSystemFailure for anything but a taken name.
-QCoro::Task<QString> reserveOutput(PipelineStatePtr state, ClipRequestPtr request);
-// Streams the work file into the reserved output file, stopping within one buffer.
-QCoro::Task<void> copyOutput(PipelineStatePtr state, QString workFile, QString output);
+// The hidden name the clip is written under in the output folder before it gets its own:
+// ".id_start-end.mkv.partial-" and the name of the run's work folder, which tells whose it is.
+[[nodiscard]] QString partialClipName(const ClipRequest &request, const QString &workFolder);
+
+// Copies the checked work file into the output folder under its partial name and onto the disk,
+// then gives it the first free name of outputFileName in one step that never replaces a file: a
+// clip under its own name is always complete. `run->output` names the partial file while it is
+// written and the clip once named. Raises StateFailure once stopped and the platform's
+// FileSystemFailure when the folder cannot be written.
+QCoro::Task<QString> deliverClip(PipelineStatePtr state, ClipRunPtr run, QString workFile);
 
 // Encoding and delivery; yields the delivered clip's path and records it in `run`.
 QCoro::Task<QString> encodeAndDeliver(PipelineStatePtr state, ClipRunPtr run, SourceRecord source,

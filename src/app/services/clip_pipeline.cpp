@@ -5,9 +5,11 @@
 #include "services/pipeline_state.h"
 #include "services/source_download.h"
 #include "services/source_probe.h"
+#include "services/work_folders.h"
 #include "support/error_text.h"
 
 #include <QDir>
+#include <QLockFile>
 
 #include <cmath>
 
@@ -158,14 +160,15 @@ QCoro::Task<QString> runClip(PipelineStatePtr state, ClipRequestPtr request,
     state->ensureRunning();
     co_await checkOutputFolder(request->outputDirectory());
 
-    auto makeWorkFolder = [parent = QDir::tempPath()] {
-        return fileWork::makeUniqueFolder(parent, u"yt-clip-"_s);
-    };
+    auto makeWorkFolder = [parent = QDir::tempPath()] { return workFolders::create(parent); };
     auto run = std::make_shared<ClipRun>();
     run->request = request;
     run->onProgress = std::move(onProgress);
     run->onWarning = std::move(onWarning);
-    run->workFolder = co_await fileWork::offThread(std::move(makeWorkFolder));
+    workFolders::WorkFolder workFolder = co_await fileWork::offThread(std::move(makeWorkFolder));
+    run->workFolder = workFolder.path;
+    // Held until the run is over, its files in the work and output folders gone or delivered.
+    const std::shared_ptr<QLockFile> runLock = std::move(workFolder.lock);
 
     QString output;
     std::exception_ptr failure;

@@ -3,7 +3,19 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
+
+#ifdef Q_OS_WIN
+#include <io.h>
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <stdio.h> // renameat2
+#include <unistd.h>
+#endif
+
+#include <cerrno>
 
 using namespace Qt::StringLiterals;
 
@@ -21,6 +33,29 @@ FileSystemFailure::Reason reasonOf(std::error_code error) {
     return FileSystemFailure::Reason::other;
 }
 
+std::error_code lastError() {
+#ifdef Q_OS_WIN
+    return {int(GetLastError()), std::system_category()};
+#else
+    return {errno, std::generic_category()};
+#endif
+}
+
+// Waits until what was written to `file` is on the disk, so that a power cut after this cannot
+// leave it empty or short (file systems allocate lazily).
+void syncToDisk(QFile &file) {
+#ifdef Q_OS_WIN
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(file.handle()));
+    if (!FlushFileBuffers(handle))
+        throw failure(u"Cannot write file"_s, file.fileName(), lastError());
+#else
+    if (::fsync(file.handle()) != 0)
+        throw failure(u"Cannot write file"_s, file.fileName(), lastError());
+#endif
+}
+
+} // namespace
+
 QString uniqueEnding() {
     static constexpr char16_t letters[] = u"abcdefghijklmnopqrstuvwxyz0123456789";
     QString ending;
@@ -28,8 +63,6 @@ QString uniqueEnding() {
         ending += QChar(letters[QRandomGenerator::global()->bounded(36)]);
     return ending;
 }
-
-} // namespace
 
 QString stoppedMessage() {
     return u"Processing was stopped."_s;
@@ -128,6 +161,7 @@ void copyFile(const QString &from, const QString &to, const StopFlag &stop) {
         ensureRunning(stop);
         if (!output.flush())
             throw failure(u"Cannot write file"_s, output);
+        syncToDisk(output);
         ensureRunning(stop);
     } catch (...) {
         pending = std::current_exception();
@@ -142,6 +176,63 @@ void copyFile(const QString &from, const QString &to, const StopFlag &stop) {
     input.close();
     if (pending)
         std::rethrow_exception(pending);
+}
+
+bool renameWithoutReplacing(const QString &from, const QString &to) {
+#ifdef Q_OS_WIN
+    const QString source = QDir::toNativeSeparators(from);
+    const QString target = QDir::toNativeSeparators(to);
+    // Without MOVEFILE_REPLACE_EXISTING a taken name fails; write-through returns only once the
+    // new name is on the disk.
+    if (MoveFileExW(reinterpret_cast<const wchar_t *>(source.utf16()),
+                    reinterpret_cast<const wchar_t *>(target.utf16()), MOVEFILE_WRITE_THROUGH))
+        return true;
+    const DWORD error = GetLastError();
+    if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)
+        return false;
+    throw failure(u"Cannot rename file"_s, to, {int(error), std::system_category()});
+#else
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) ==
+        0)
+        return true;
+    if (errno == EEXIST)
+        return false;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        throw failure(u"Cannot rename file"_s, to, lastError());
+    // A file system without the flag (some network and user-space ones): a new hard link never
+    // replaces a file either.
+    if (::link(source.constData(), target.constData()) == 0) {
+        ::unlink(source.constData());
+        return true;
+    }
+    if (errno == EEXIST)
+        return false;
+    if (errno != EPERM && errno != ENOTSUP)
+        throw failure(u"Cannot rename file"_s, to, lastError());
+    // Nor hard links (FAT and the like): the name is looked at, then taken. Only here could another
+    // program slip a file in between, and the file systems in question have no better means.
+    const QFileInfo existing(to);
+    if (existing.exists() || existing.isSymLink())
+        return false;
+    if (::rename(source.constData(), target.constData()) != 0)
+        throw failure(u"Cannot rename file"_s, to, lastError());
+    return true;
+#endif
+}
+
+void syncFolder(const QString &folder) {
+#ifndef Q_OS_WIN
+    const int handle =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (handle < 0)
+        return;
+    ::fsync(handle);
+    ::close(handle);
+#else
+    Q_UNUSED(folder);
+#endif
 }
 
 } // namespace tessaro::fileWork

@@ -44,13 +44,23 @@ void ensureRunning(const StopFlag &stop);
 void makePath(const QString &path);
 // Deletes a file, a link (not its target) or a folder with everything in it; nothing if absent.
 void removeRecursively(const QString &path);
+// Eight random letters and digits, for names that must not be taken.
+[[nodiscard]] QString uniqueEnding();
 // Creates a new folder `prefix` + a unique ending inside `parent` and yields its path.
 [[nodiscard]] QString makeUniqueFolder(const QString &parent, const QString &prefix);
 
 // Streams `from` into `to` (created or truncated) through one 256 KiB buffer, checking `stop`
-// before and after every read. A stop raises StateFailure("Processing was stopped."). The
-// output is closed before the input, also on failure.
+// before and after every read, and returns once the copy is on the disk. A stop raises
+// StateFailure("Processing was stopped."). The output is closed before the input, also on failure.
 void copyFile(const QString &from, const QString &to, const StopFlag &stop);
+
+// Gives the file `from` the name `to` in one step, never replacing what is there: false when `to`
+// is taken (also by a dangling link), and `from` is left as it was.
+[[nodiscard]] bool renameWithoutReplacing(const QString &from, const QString &to);
+
+// Asks the system to put the folder's entries (new names, renames) on the disk, where the platform
+// has such a call; what cannot be done is left undone, as the files themselves are already safe.
+void syncFolder(const QString &folder);
 
 namespace detail {
 template <typename T> using Outcome = std::variant<std::exception_ptr, T>;

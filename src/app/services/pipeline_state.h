@@ -59,9 +59,9 @@ struct ClipRun {
     ClipPipeline::ProgressCallback onProgress;
     ClipPipeline::WarningCallback onWarning;
     QString workFolder;
-    // Set once the output file has been reserved in the output folder.
+    // The file in the output folder: the partial clip while it is written, then the clip.
     std::optional<QString> output;
-    // True once the clip has been copied out and the stop check after the copy has passed.
+    // True once the clip has its name and the stop check after that has passed.
     bool delivered = false;
     // Held while the run reads a cached source, so that other processes leave it alone.
     SourceCache::EntryLock sourceLock;

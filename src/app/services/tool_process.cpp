@@ -6,6 +6,13 @@
 #include <QStringDecoder>
 #include <QTimer>
 
+#ifdef Q_OS_LINUX
+#include <sys/prctl.h>
+#include <unistd.h>
+
+#include <csignal>
+#endif
+
 #include <algorithm>
 #include <coroutine>
 #include <cstring>
@@ -289,6 +296,17 @@ QCoro::Task<ToolResult> ToolProcess::execute(std::shared_ptr<Shared> shared, QSt
     process->setProgram(executable);
     process->setArguments(arguments);
     process->setProcessChannelMode(QProcess::SeparateChannels);
+#ifdef Q_OS_LINUX
+    // A tool ends with the program, also when the program is killed: a download or an encode for
+    // nobody would otherwise run on and keep writing into a work folder. Set in the child between
+    // fork and exec. The signal comes when the thread that started the tool ends; tools are
+    // started from the event-loop thread, which lasts as long as the program.
+    process->setChildProcessModifier([parent = ::getpid()] {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent)
+            ::_exit(127); // the program died before the line above
+    });
+#endif
     process->start();
     // The tools read nothing from us; an immediate end of input keeps one that asks from waiting.
     process->closeWriteChannel();

@@ -1,0 +1,39 @@
+// The work folders of clip runs ("yt-clip-*" in the temp folder). Each run holds a lock beside its
+// folder for as long as it lasts, so that what a run left behind when it died (a crash, a kill, a
+// power cut) can be told from what a live run uses, in this process or in another copy of the
+// program, and removed: its work folder, which can hold a whole downloaded source, and the hidden
+// partial clip it was writing into an output folder.
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class QLockFile;
+
+namespace tessaro::workFolders {
+
+// The start of every work folder's name.
+[[nodiscard]] QString prefix();
+
+struct WorkFolder {
+    QString path;
+    // Held while the run lasts; a lock whose process has gone is stale.
+    std::shared_ptr<QLockFile> lock;
+};
+
+// Creates a new work folder in `parent` with its lock held. Raises FileSystemFailure.
+[[nodiscard]] WorkFolder create(const QString &parent);
+
+// Removes every work folder in `parent` whose lock no live process holds, with its lock, and
+// yields how many went. A folder that cannot be removed stays for the next sweep.
+int sweepDead(const QString &parent);
+
+// Starts sweepDead on a pool thread and returns at once: for the start of a program.
+void sweepDeadInBackground(const QString &parent);
+
+// Removes the partial clips in `outputFolder` (".name.mkv.partial-yt-clip-…") whose run, whose
+// work folder lived in `workParent`, no live process holds, and yields how many went.
+int sweepDeadPartials(const QString &outputFolder, const QString &workParent);
+
+} // namespace tessaro::workFolders
