@@ -422,6 +422,61 @@ def step_open_and_close_about(p):
     wait_for("the about dialog closed", lambda: not p.exists(title, "dialog"))
 
 
+KILLED_VIDEO = "Kk4321_-XyZ"
+
+
+def processes_using(path):
+    """Processes whose command line names `path`."""
+    found = []
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open(f"/proc/{pid}/cmdline", "rb") as f:
+                if path.encode() in f.read():
+                    found.append(pid)
+        except OSError:
+            pass
+    return found
+
+
+def work_folders(p):
+    return [name for name in os.listdir(p.path("tmp")) if name.startswith("yt-clip-")]
+
+
+def step_killed_while_downloading(p):
+    """Killed for real (SIGKILL: a crash, "End task") while a source downloads: no clip appears,
+    its yt-dlp ends with it, and the next start sweeps the work folder it left."""
+    p.set_scenario({**SCENARIO, "download": {**SOURCE, "stdout": ["clip-progress: 5%"],
+                                             "hang": True}})
+    downloads = p.yt_dlp_kinds().count("download")
+    p.select_all_and_type("YouTube URL", f"https://www.youtube.com/watch?v={KILLED_VIDEO}")
+    p.click(p.find("Create clip", "push button"))
+    wait_for("the download under way",
+             lambda: p.yt_dlp_kinds().count("download") > downloads and processes_using(p.tools))
+    clips = sorted(os.listdir(p.clips))
+    p.process.kill()
+    p.process.wait()
+    wait_for("its yt-dlp ended with it", lambda: not processes_using(p.tools))
+    if sorted(os.listdir(p.clips)) != clips:
+        raise StepFailed(f"the killed run left files with the clips: {os.listdir(p.clips)}")
+    if not work_folders(p):
+        raise StepFailed("the killed run left no work folder, so the sweep is not tested")
+
+    p.set_scenario(SCENARIO)
+    p.start()
+    wait_for("the dead run's work folder swept at start", lambda: not work_folders(p))
+
+
+def step_clip_after_the_crash(p):
+    step_turn_subtitles_off(p)
+    p.select_all_and_type("YouTube URL", f"https://www.youtube.com/watch?v={KILLED_VIDEO}")
+    p.select_all_and_type("End", "0:06")
+    p.click(p.find("Create clip", "push button"))
+    clip = os.path.join(p.clips, f"{KILLED_VIDEO}_0-6.mkv")
+    wait_for(f"the clip {clip}", lambda: os.path.exists(clip), deadline=3 * DEADLINE)
+    p.find(f"{KILLED_VIDEO}, Completed", "panel")
+    wait_for("no work folder left", lambda: not work_folders(p))
+
+
 STEPS = [
     step_paste_timestamped_link,
     step_type_end,
@@ -435,6 +490,8 @@ STEPS = [
     step_clear_finished,
     step_switch_to_dark_theme,
     step_open_and_close_about,
+    step_killed_while_downloading,
+    step_clip_after_the_crash,
 ]
 
 
