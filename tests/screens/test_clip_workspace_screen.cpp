@@ -169,6 +169,30 @@ private Q_SLOTS:
         QCOMPARE(activeName(), u"subtitleSearchField"_s);
     }
 
+    // Enter in the link and time fields is "next", as the on-screen keyboard's key says: the focus
+    // moves on; nothing is created before the form is done.
+    void enterMovesOnFromTheLinkAndTimeFields_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("next");
+        QTest::addColumn<int>("key");
+        QTest::addRow("URL, Return") << u"urlField"_s << u"startField"_s << int(Qt::Key_Return);
+        QTest::addRow("Start, Enter") << u"startField"_s << u"endField"_s << int(Qt::Key_Enter);
+        QTest::addRow("End, Return")
+            << u"endField"_s << u"outputFolderField"_s << int(Qt::Key_Return);
+    }
+    void enterMovesOnFromTheLinkAndTimeFields() {
+        QFETCH(QString, field);
+        QFETCH(QString, next);
+        QFETCH(int, key);
+        typeInto(u"urlField"_s, canonical);
+        click(item(field));
+        QCOMPARE(activeName(), field);
+        this->key(key);
+        QCOMPARE(activeName(), next);
+        QCOMPARE(controller()->jobs().size(), 0);
+        QCOMPARE(model()->formError(), std::optional<QString>());
+    }
+
     void spaceTogglesTheSwitchAndTheAutoSwitchFollowsIt() {
         click(item(u"endField"_s));
         for (int i = 0; i < 4; ++i)

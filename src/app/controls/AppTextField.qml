@@ -32,6 +32,12 @@ T.TextField {
     // The tooltip becomes the description in C++ (accessible_controls.cpp).
     Accessible.name: label.length > 0 ? label : placeholderText
 
+    // Enter does what the field's Enter key says: "next" moves on to the next control.
+    onAccepted: {
+        if (EnterKey.type === Qt.EnterKeyNext)
+            nextItemInFocusChain().forceActiveFocus(Qt.TabFocusReason)
+    }
+
     cursorDelegate: Rectangle {
         id: cursor
         width: 2
