@@ -5,6 +5,7 @@
 #include "controller_fakes.h"
 #include "qml_test_helpers.h"
 #include "screens/workspace/clip_workspace_view_model.h"
+#include "screens/workspace/picker/subtitle_picker_view_model.h"
 #include "theme/theme_mode.h"
 
 #include <QAccessible>
@@ -209,6 +210,27 @@ private Q_SLOTS:
         key(Qt::Key_Space);
         QVERIFY(model()->includeSubtitles());
         QVERIFY(autoSwitch->isEnabled());
+    }
+
+    // Turned off, the picker goes; turned on again, it starts afresh: an empty search and a
+    // closed list. The chosen languages are the controller's and stay where they are.
+    void thePickerStartsAfreshWhenSubtitlesComeBack() {
+        typeInto(u"urlField"_s, canonical);
+        QVERIFY(model()->includeSubtitles());
+        click(item(u"subtitleSearchField"_s));
+        type(u"germ"_s);
+        QCOMPARE(item(u"subtitleSearchField"_s)->property("text").toString(), u"germ"_s);
+        const auto pickerModel = [this] {
+            return item(u"subtitlePicker"_s)->findChild<SubtitlePickerViewModel *>();
+        };
+        QVERIFY(pickerModel()->isOpen());
+
+        click(item(u"subtitlesSwitch"_s));
+        QVERIFY(!model()->includeSubtitles());
+        click(item(u"subtitlesSwitch"_s));
+        QVERIFY(model()->includeSubtitles());
+        QCOMPARE(item(u"subtitleSearchField"_s)->property("text").toString(), QString());
+        QVERIFY(!pickerModel()->isOpen());
     }
 
     void everyControlIsNamedByItsVisibleLabel_data() {

@@ -290,6 +290,8 @@ Rectangle {
                         objectName: "subtitlePicker"
                         width: parent.width
                         visible: workspace.includeSubtitles
+                        // Turned off, the picker is gone for the user: back on, it starts afresh.
+                        onVisibleChanged: if (!visible) reset()
                         // Models changed row by row, so chips keep their focus as others come and go.
                         tracks: workspace.subtitles.trackModel
                         selected: workspace.subtitles.selectedTrackModel

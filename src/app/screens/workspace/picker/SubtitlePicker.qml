@@ -23,6 +23,11 @@ Rectangle {
     // The complete new selection, as track ids.
     signal selectionEdited(var selection)
 
+    // Starts afresh: an empty search and a closed list (the selection is kept).
+    function reset() {
+        pickerState.reset()
+    }
+
     implicitWidth: 360
     implicitHeight: column.implicitHeight
     color: AppTheme.colors.surface

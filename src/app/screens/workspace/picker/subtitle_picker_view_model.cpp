@@ -307,6 +307,17 @@ void SubtitlePickerViewModel::textEdited(const QString &text) {
     Q_EMIT scrollToTopRequested();
 }
 
+void SubtitlePickerViewModel::reset() {
+    if (!m_searchText.isEmpty()) {
+        m_searchText.clear();
+        Q_EMIT searchTextChanged();
+        updateMatches();
+    }
+    m_highlighted.reset();
+    refreshDerived();
+    setOpen(false);
+}
+
 void SubtitlePickerViewModel::hoverRow(int row) {
     const SubtitleTrackList &offered = m_matches->tracks();
     if (row >= 0 && row < offered.size())

@@ -109,6 +109,9 @@ public:
     Q_INVOKABLE void clickRow(int row);
     Q_INVOKABLE void removeChip(const QString &trackId);
     Q_INVOKABLE void pressedOutside();
+    // Back to how a new picker starts: no search text, nothing highlighted, the list closed. The
+    // selection is the controller's and stays.
+    Q_INVOKABLE void reset();
     // A key press or repeat (`pressed` true) or release reaching the search field before its own
     // handling; true when the picker consumed it.
     Q_INVOKABLE bool key(int key, int modifiers, bool pressed = true);
