@@ -117,7 +117,9 @@ QCoro::Task<int> ClipCommand::makeClip() {
         co_return co_await waitForStopped(); // disposed meanwhile
     m_job = jobs.last();
     showProgress(m_job->status, m_job->progress);
-    while (!isFinished(m_job->status) && !m_stopping) {
+    // Until the queue is done with the job: a hint about an old yt-dlp joins its warnings after
+    // the job has ended.
+    while ((!isFinished(m_job->status) || m_controller->isDraining()) && !m_stopping) {
         m_change = AsyncOperation::started();
         co_await m_change.future();
     }

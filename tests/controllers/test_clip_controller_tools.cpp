@@ -122,13 +122,22 @@ private Q_SLOTS:
         m_fake->setYtDlpVersion(installed);
         const std::unique_ptr<ClipController> controller = realController();
         QStringList hintsSignalled;
+        // What happened first: the job's end or the hint (which needs yt-dlp's version, a read
+        // that can take seconds).
+        QStringList order;
         connect(controller.get(), &ClipController::toolHintAdded, this,
-                [&hintsSignalled](const QString &, const QString &hint) {
+                [&](const QString &, const QString &hint) {
                     hintsSignalled.append(hint);
+                    order.append(u"hint"_s);
                 });
         controller->add(request(withSubtitles));
         const ClipJobPtr job = controller->jobs().at(0);
+        connect(controller.get(), &ClipController::changed, this, [&] {
+            if (isFinished(job->status) && !order.contains(u"finished"_s))
+                order.append(u"finished"_s);
+        });
         QTRY_VERIFY_WITH_TIMEOUT(isFinished(job->status), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!controller->queue()->isDraining(), 60000);
 
         QFETCH(int, status);
         QVERIFY2(int(job->status) == status, qPrintable(job->error.value_or(u"-"_s)));
@@ -136,7 +145,11 @@ private Q_SLOTS:
         QCOMPARE(job->error.value_or(QString()), error);
         QFETCH(QString, warning);
         QCOMPARE(job->warning.value_or(QString()), warning);
-        QCOMPARE(hintsSignalled, warning.endsWith(oldHint) ? QStringList{oldHint} : QStringList());
+        const bool hinted = warning.endsWith(oldHint);
+        QCOMPARE(hintsSignalled, hinted ? QStringList{oldHint} : QStringList());
+        // The job shows its end at once; the hint joins it when it is known.
+        QCOMPARE(order,
+                 hinted ? (QStringList{u"finished"_s, u"hint"_s}) : QStringList{u"finished"_s});
     }
 
     // After the Part's own message and the failure, on the same line.

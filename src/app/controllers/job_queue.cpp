@@ -171,17 +171,8 @@ QCoro::Task<void> JobQueue::runJob(ClipJobPtr job) {
     }
     if (!self || m_disposed)
         co_return; // the application is closing; the job is left as it was
-    // An old yt-dlp is the usual reason why it stops working with the video service.
-    if (isFailedDownload(failure) || *subtitlePassFailed) {
-        QCoro::Task<std::optional<QString>> reading = m_tools->oldYtDlpHintNow();
-        const std::optional<QString> hint = co_await std::move(reading);
-        if (!self || m_disposed)
-            co_return;
-        if (hint) {
-            onJobWarning(job, *hint);
-            Q_EMIT toolHintAdded(job->id, *hint);
-        }
-    }
+    // The job shows its end at once; a hint that needs yt-dlp's version (a read that can take
+    // seconds) joins it as a warning once known, before the next job starts.
     update(
         [&] {
             if (failure) {
@@ -195,6 +186,17 @@ QCoro::Task<void> JobQueue::runJob(ClipJobPtr job) {
             }
         },
         job.get());
+    // An old yt-dlp is the usual reason why it stops working with the video service.
+    if (isFailedDownload(failure) || *subtitlePassFailed) {
+        QCoro::Task<std::optional<QString>> reading = m_tools->oldYtDlpHintNow();
+        const std::optional<QString> hint = co_await std::move(reading);
+        if (!self || m_disposed)
+            co_return;
+        if (hint) {
+            onJobWarning(job, *hint);
+            Q_EMIT toolHintAdded(job->id, *hint);
+        }
+    }
 }
 
 void JobQueue::onJobProgress(const ClipJobPtr &job, bool encoding, std::optional<double> fraction) {
