@@ -164,13 +164,25 @@ private Q_SLOTS:
         m_fake->setScenario({{u"metadata"_s, failure(u"ERROR: Private video\n"_s)}});
         m_fake->setYtDlpVersion(installed);
         const std::unique_ptr<ClipController> controller = realController();
+        // The first error shown, and whether the loading bar had stopped by then.
+        std::optional<QString> firstError;
+        bool loadingWhenShown = false;
+        connect(controller.get(), &ClipController::changed, this, [&] {
+            if (!firstError && controller->subtitleError()) {
+                firstError = controller->subtitleError();
+                loadingWhenShown = controller->subtitles()->isLoading();
+            }
+        });
         const AsyncOperation load = controller->loadSubtitles(u"https://youtu.be/aaaaaaaaaaa"_s);
         QTRY_VERIFY_WITH_TIMEOUT(!load.isRunning(), 60000);
         QFETCH(QString, hint);
-        QCOMPARE(controller->subtitleError().value_or(QString()),
-                 u"Could not load subtitle languages. Retry or turn Download subs off. Unable to "
-                 u"load subtitle choices. Retry this video.: ERROR: Private video"_s +
-                     hint);
+        const QString error = u"Could not load subtitle languages. Retry or turn Download subs "
+                              u"off. Unable to load subtitle choices. Retry this video.: ERROR: "
+                              u"Private video"_s;
+        QCOMPARE(controller->subtitleError().value_or(QString()), error + hint);
+        // The error shows at once, the loading bar gone; the hint joins it when it is known.
+        QCOMPARE(firstError, std::optional<QString>(error));
+        QVERIFY(!loadingWhenShown);
     }
 
     void anUpdateWaitsForTheRunningClipAndTheQueueWaitsForTheUpdate() {

@@ -139,17 +139,10 @@ QCoro::Task<void> SubtitleChoices::runLoad(QString url, quint64 generation,
     }
     if (!self || m_disposed || m_generation != generation)
         co_return; // stale: the link moved on, or the controller is gone
-    std::optional<QString> hint;
-    if (failure && isFailedSubtitleListing(failure)) {
-        QCoro::Task<std::optional<QString>> reading = m_tools->oldYtDlpHintNow();
-        hint = co_await std::move(reading);
-        if (!self || m_disposed || m_generation != generation)
-            co_return;
-    }
     update([&] {
         if (failure) {
             m_error = u"Could not load subtitle languages. Retry or turn Download subs off. "_s +
-                      errorText(failure) + (hint ? u' ' + *hint : QString());
+                      errorText(failure);
         } else {
             std::stable_sort(tracks.begin(), tracks.end(),
                              [](const SubtitleTrack &a, const SubtitleTrack &b) {
@@ -169,6 +162,18 @@ QCoro::Task<void> SubtitleChoices::runLoad(QString url, quint64 generation,
         }
         m_load.reset();
     });
+    // The error shows at once; a hint that needs yt-dlp's version (a read that can take seconds)
+    // joins it once known. Waiters on the load are released after that.
+    if (failure && isFailedSubtitleListing(failure)) {
+        const std::optional<QString> shown = m_error;
+        QCoro::Task<std::optional<QString>> reading = m_tools->oldYtDlpHintNow();
+        const std::optional<QString> hint = co_await std::move(reading);
+        // Only onto the error it belongs to: not after a new load or a new link.
+        if (!self || m_disposed || m_generation != generation || m_load || m_error != shown)
+            co_return;
+        if (hint)
+            update([&] { m_error = *m_error + u' ' + *hint; });
+    }
 }
 
 void SubtitleChoices::select(const SubtitleTrackList &tracks) {
