@@ -343,6 +343,21 @@ private Q_SLOTS:
         QCOMPARE(model()->formError(), std::nullopt);
     }
 
+    // A chooser that cannot be loaded (a missing or broken dialogs module) is a failure to open
+    // it: the button comes back and the form says so.
+    void aChooserThatCannotLoadIsReported() {
+        m_view->rootObject()->setProperty(
+            "folderChooserSource", QUrl::fromLocalFile(QDir::tempPath() + u"/NoSuchDialog.qml"_s));
+        click(item(u"chooseFolderButton"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(!model()->isChoosingDirectory(), 20000);
+        const QString error = model()->formError().value_or(QString());
+        QVERIFY2(error.startsWith(u"Could not open the folder chooser. Make sure your desktop "
+                                  u"file chooser is available, then try again. "_s),
+                 qPrintable(error));
+        QVERIFY2(error.contains(u"NoSuchDialog.qml"_s), qPrintable(error));
+        QVERIFY(item(u"chooseFolderButton"_s)->isEnabled());
+    }
+
     void theDurationShowsOnceTheFormIsValid() {
         QQuickItem *preview = item(u"durationPreview"_s);
         QVERIFY(!preview->isVisible());

@@ -19,6 +19,10 @@ Rectangle {
     readonly property ClipWorkspaceViewModel workspaceModel: workspace
     // Narrow windows get slimmer margins and a compact queue.
     readonly property bool compact: width < 650
+    // The folder chooser, loaded on first use: the dialogs module is not needed for the first
+    // frame. Tests point it at one that cannot load.
+    property url folderChooserSource: Qt.resolvedUrl("FolderChooserDialog.qml")
+    property QtObject folderChooser: null
 
     color: AppTheme.pageBackground
 
@@ -44,16 +48,24 @@ Rectangle {
             input.select(input.length, input.length)
         }
         function onFolderChooserRequested(acceptLabel: string) {
-            if (!folderChooser.item)
-                folderChooser.setSource("FolderChooserDialog.qml", { workspace: workspace })
-            folderChooser.item.acceptLabel = acceptLabel
-            folderChooser.item.open()
+            if (!screen.folderChooser) {
+                // A chooser that cannot be made (a missing or broken dialogs module) is a
+                // chooser that could not open, with the reason the engine gives.
+                const component = Qt.createComponent(screen.folderChooserSource)
+                if (component.status !== Component.Ready) {
+                    workspace.folderChooserFailed(component.errorString().trim())
+                    return
+                }
+                screen.folderChooser = component.createObject(screen, { workspace: workspace })
+                if (!screen.folderChooser) {
+                    workspace.folderChooserFailed(component.errorString().trim()
+                                                  || "The folder chooser could not be created.")
+                    return
+                }
+            }
+            screen.folderChooser.acceptLabel = acceptLabel
+            screen.folderChooser.open()
         }
-    }
-
-    // Loaded on first use: the dialogs module is not needed for the first frame.
-    Loader {
-        id: folderChooser
     }
 
     // A row spanning its column: the label at the start, the switch at the end. A click on the
