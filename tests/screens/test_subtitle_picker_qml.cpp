@@ -287,6 +287,32 @@ private Q_SLOTS:
             QCOMPARE(shown.top(), anchor.bottom());
     }
 
+    // A chip removed with the mouse changes nothing else: the search field keeps the focus and
+    // the list stays open; with the focus elsewhere, the field gets it.
+    void clickingAChipsButtonRemovesItAndTheFieldKeepsTheFocus() {
+        QVERIFY(show());
+        focusAndLoad();
+        controller().selectSubtitleTracksById({u"manual:en"_s, u"manual:de"_s});
+        QTRY_VERIFY(chip(u"manual:de"_s));
+        // Laid out: the chips above the field.
+        QTRY_VERIFY(
+            !sceneRect(deleteButtonOf(chip(u"manual:de"_s))).intersects(sceneRect(field())));
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, {},
+                          centreOf(deleteButtonOf(chip(u"manual:de"_s))));
+        QTRY_COMPARE(selectedIds(), QStringList{u"manual:en"_s});
+        QVERIFY(field()->hasActiveFocus());
+        QCoreApplication::processEvents();
+        QVERIFY(popupShown());
+
+        // From outside the picker: the field gets the focus.
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, QPoint(560, 700));
+        QTRY_VERIFY(!field()->hasActiveFocus());
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, {},
+                          centreOf(deleteButtonOf(chip(u"manual:en"_s))));
+        QTRY_COMPARE(selectedIds(), QStringList());
+        QVERIFY(field()->hasActiveFocus());
+    }
+
     void chipsSurviveAddingAndRemovingOthers() {
         QVERIFY(show());
         focusAndLoad();

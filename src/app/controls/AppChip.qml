@@ -12,7 +12,8 @@ T.Control {
     property string deleteToolTip
     property bool deletable: true
 
-    signal deleteClicked()
+    // `byKeyboard`: the delete button had the focus (Tab, then Space); a click never takes it.
+    signal deleteClicked(bool byKeyboard)
 
     implicitWidth: implicitContentWidth + leftPadding + rightPadding
     implicitHeight: Math.max(32, implicitContentHeight + topPadding + bottomPadding)
@@ -39,10 +40,11 @@ T.Control {
             implicitWidth: 20
             implicitHeight: 20
             hoverEnabled: true
-            focusPolicy: Qt.StrongFocus
+            // Reached with Tab; a click removes the chip without moving the focus here.
+            focusPolicy: Qt.TabFocus
             Accessible.name: control.deleteToolTip.length > 0 ? control.deleteToolTip
                                                               : control.text
-            onClicked: control.deleteClicked()
+            onClicked: control.deleteClicked(activeFocus)
 
             contentItem: Item {
                 CrossGlyph {

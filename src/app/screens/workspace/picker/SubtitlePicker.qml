@@ -85,7 +85,13 @@ Rectangle {
                         objectName: "subtitleChip:" + chipSlot.trackId
                         text: chipSlot.label
                         deleteToolTip: "Remove " + chipSlot.label
-                        onDeleteClicked: pickerState.removeChip(chipSlot.trackId)
+                        onDeleteClicked: byKeyboard => {
+                            pickerState.removeChip(chipSlot.trackId)
+                            // With the mouse, nothing else changes: the search field keeps (or
+                            // gets) the focus, and with it the list.
+                            if (!byKeyboard)
+                                field.forceActiveFocus(Qt.MouseFocusReason)
+                        }
                     }
                 }
             }
