@@ -443,6 +443,36 @@ private Q_SLOTS:
         QCOMPARE(QColor(frame.pixel(inside)), AppTheme::light().colors.surfaceContainerLow);
     }
 
+    // A queue taller than its panel shows a scroll bar at the list's right edge, so it does not
+    // look cut off; a short one shows none. The page scrolls as before.
+    void aLongQueueShowsAScrollBar() {
+        QVERIFY(showQueue());
+        controller().add(makeRequest(u"aaaaaaaaaaa"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(card(u"1"_s), deadline);
+        QVERIFY(!isShown(item(u"jobListScrollBar"_s)));
+
+        for (int i = 0; i < 12; ++i)
+            controller().add(makeRequest(u"bbbbbbbbbbb"_s));
+        QQuickItem *bar = item(u"jobListScrollBar"_s);
+        QVERIFY(bar);
+        QTRY_VERIFY_WITH_TIMEOUT(isShown(bar), deadline);
+        QVERIFY(bar->property("size").toReal() < 1);
+        QQuickItem *list = item(u"jobList"_s);
+        const QRectF barBox = bar->mapRectToScene(bar->boundingRect());
+        const QRectF listBox = list->mapRectToScene(list->boundingRect());
+        QCOMPARE(barBox.right(), listBox.right());
+        QVERIFY(barBox.top() >= listBox.top() && barBox.bottom() <= listBox.bottom());
+
+        // Drawn: the thumb's colour within the bar.
+        const QImage frame = test::grabFrame(*m_view, deadline);
+        QVERIFY(frame.save(test::rendersFolder() + u"/clip-queue-scroll-bar.png"_s));
+        QQuickItem *thumb = bar->property("contentItem").value<QQuickItem *>();
+        QVERIFY(thumb);
+        const QPointF centre = thumb->mapToScene({thumb->width() / 2, thumb->height() / 2});
+        QCOMPARE(QColor(frame.pixel((centre * frame.devicePixelRatio()).toPoint())).rgb(),
+                 thumb->property("color").value<QColor>().rgb());
+    }
+
     void accessibleNamesAndTabOrder() {
         QVERIFY(showQueue());
         runAndFail(u"aaaaaaaaaaa"_s, u"Download failed: ERROR: unavailable"_s, u"careful"_s);

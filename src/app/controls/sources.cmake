@@ -6,6 +6,7 @@ list(APPEND APP_QML_FILES
     controls/AppIconButton.qml
     controls/AppNotice.qml
     controls/AppProgressBar.qml
+    controls/AppScrollBar.qml
     controls/AppSwitch.qml
     controls/AppText.qml
     controls/AppTextField.qml

@@ -1,5 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import QtQuick.Templates as T
 import Tessaro
 
 // The queue panel of the workspace: a heading with the number of jobs, then one card per job of
@@ -66,10 +67,16 @@ WorkspacePanel {
         // No current item: ListView would otherwise keep the first card alive all the time.
         currentIndex: -1
 
+        // Beside the cards whenever the list is longer than its panel.
+        T.ScrollBar.vertical: AppScrollBar {
+            id: scrollBar
+            objectName: "jobListScrollBar"
+        }
+
         delegate: JobCard {
             id: card
             required property int index
-            width: list.width
+            width: list.width - (scrollBar.visible ? scrollBar.width + 4 : 0)
             onRemoveRequested: queue.jobQueue.removeJob(card.jobId)
             onRetryRequested: queue.retryRequested(card.jobId)
             // A card whose button takes the keyboard focus scrolls fully into view.
