@@ -233,6 +233,26 @@ private Q_SLOTS:
         QVERIFY(!pickerModel()->isOpen());
     }
 
+    // A switch row is one control: its label belongs to the hit area (hover, tooltip, click) and
+    // to the focus target, a check box for assistive technology named by that label.
+    void aSwitchRowIsOneControl() {
+        QQuickItem *toggle = item(u"subtitlesSwitch"_s);
+        QQuickItem *create = item(u"createButton"_s);
+        // Where the label starts: the form's left edge, at the switch's height.
+        const QPoint overLabel(int(create->mapToScene({12, 0}).x()),
+                               int(toggle->mapToScene({0, toggle->height() / 2}).y()));
+        QTest::mouseMove(m_view.get(), overLabel);
+        QTRY_VERIFY(toggle->property("hovered").toBool());
+        const bool before = model()->includeSubtitles();
+        QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, overLabel);
+        QCOMPARE(model()->includeSubtitles(), !before);
+        QCOMPARE(activeName(), u"subtitlesSwitch"_s);
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(toggle);
+        QCOMPARE(accessible->role(), QAccessible::CheckBox);
+        QCOMPARE(accessible->text(QAccessible::Name), u"Download subs"_s);
+        QCOMPARE(bool(accessible->state().checked), !before);
+    }
+
     void everyControlIsNamedByItsVisibleLabel_data() {
         QTest::addColumn<QString>("objectName");
         QTest::addColumn<QString>("name");

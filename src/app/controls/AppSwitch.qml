@@ -3,13 +3,19 @@ import QtQuick
 import QtQuick.Templates as T
 import Tessaro
 
-// An on/off switch with its label to the right.
+// An on/off switch with its label to the right, or, as a form's row, its label at the start and
+// the track at the end. Either way the label is part of the control: the whole of it is the hit
+// area, the focus target and the tooltip's area, and its text names it for assistive technology.
 T.Switch {
     id: control
 
     property string toolTip
+    // The label at the start, wrapping as needed, and the track at the end.
+    property bool indicatorAtEnd: false
 
+    Accessible.name: text
     Accessible.description: toolTip
+    hoverEnabled: true
 
     implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
                             implicitContentWidth + leftPadding + rightPadding)
@@ -22,7 +28,8 @@ T.Switch {
 
     indicator: Rectangle {
         id: track
-        x: control.leftPadding
+        x: control.indicatorAtEnd ? control.width - control.rightPadding - width
+                                  : control.leftPadding
         y: control.topPadding + (control.availableHeight - height) / 2
         implicitWidth: 52
         implicitHeight: 32
@@ -74,7 +81,9 @@ T.Switch {
     }
 
     contentItem: AppText {
-        leftPadding: control.text.length > 0 ? control.indicator.width + control.spacing : 0
+        leftPadding: !control.indicatorAtEnd && control.text.length > 0
+                     ? control.indicator.width + control.spacing : 0
+        rightPadding: control.indicatorAtEnd ? control.indicator.width + control.spacing : 0
         text: control.text
         Accessible.ignored: true
         textStyle: AppTheme.typography.bodyLarge
@@ -83,7 +92,8 @@ T.Switch {
         color: control.enabled ? AppTheme.colors.onSurface
                                : AppTheme.withOpacity(AppTheme.colors.onSurface, 0.38)
         verticalAlignment: Text.AlignVCenter
-        elide: Text.ElideRight
+        wrapMode: control.indicatorAtEnd ? Text.Wrap : Text.NoWrap
+        elide: control.indicatorAtEnd ? Text.ElideNone : Text.ElideRight
     }
 
     LazyToolTip {
