@@ -4,6 +4,7 @@
 #include "app_main.h"
 #include "controller_fakes.h"
 #include "qml_test_helpers.h"
+#include "render_support.h"
 #include "screens/workspace/clip_workspace_view_model.h"
 #include "screens/workspace/picker/subtitle_picker_view_model.h"
 #include "theme/theme_mode.h"
@@ -192,6 +193,32 @@ private Q_SLOTS:
         QCOMPARE(activeName(), next);
         QCOMPARE(controller()->jobs().size(), 0);
         QCOMPARE(model()->formError(), std::optional<QString>());
+    }
+
+    // In a window too short for the form, the page follows the focus: Tab down to "Create clip"
+    // and Shift+Tab back up to the link both end with the focused control in view.
+    void thePageFollowsTheFocus() {
+        m_view->resize(700, 420);
+        QTRY_COMPARE(m_view->rootObject()->height(), 420.0);
+        const auto inView = [this](const QString &name) {
+            QQuickItem *target = item(name);
+            const QRectF box = target->mapRectToScene(target->boundingRect());
+            return box.top() >= 0 && box.bottom() <= m_view->height();
+        };
+        click(item(u"urlField"_s));
+        QVERIFY(!inView(u"createButton"_s));
+        for (int tabs = 0; activeName() != u"createButton"_s; ++tabs) {
+            QVERIFY2(tabs < 20, "Tab never reached the Create button");
+            key(Qt::Key_Tab);
+            QTRY_VERIFY2(inView(activeName()), qPrintable(activeName()));
+        }
+        const QImage frame = grabFrame(*m_view);
+        QVERIFY(frame.save(rendersFolder() + u"/workspace-compact-tabbed-to-create.png"_s));
+        for (int tabs = 0; activeName() != u"urlField"_s; ++tabs) {
+            QVERIFY2(tabs < 20, "Shift+Tab never reached the link field");
+            key(Qt::Key_Backtab);
+            QTRY_VERIFY2(inView(activeName()), qPrintable(activeName()));
+        }
     }
 
     void spaceTogglesTheSwitchAndTheAutoSwitchFollowsIt() {

@@ -86,6 +86,34 @@ Rectangle {
         readonly property real horizontalMargin: screen.compact ? 16 : 32
         readonly property real verticalMargin: screen.compact ? 16 : 24
 
+        // Scrolls the least needed to show `target` with 16 pixels to spare, when it is on the
+        // page (not in a popup) and the page is shorter than its content.
+        function reveal(target: Item) {
+            let onPage = false
+            for (let up = target; up && !onPage; up = up.parent)
+                onPage = up === page.contentItem
+            if (!onPage || page.contentHeight <= page.height)
+                return
+            const spare = 16
+            const box = target.mapToItem(page.contentItem, 0, 0, target.width, target.height)
+            const top = Math.max(0, box.y - spare)
+            const bottom = Math.min(page.contentHeight, box.y + box.height + spare)
+            if (top < page.contentY || bottom - top > page.height)
+                page.contentY = top
+            else if (bottom > page.contentY + page.height)
+                page.contentY = bottom - page.height
+        }
+
+        // The page follows the keyboard focus, whoever moves it: Tab, Shift+Tab or code.
+        Connections {
+            target: screen.Window.window
+            function onActiveFocusItemChanged() {
+                const focused = screen.Window.window.activeFocusItem
+                if (focused)
+                    page.reveal(focused)
+            }
+        }
+
         T.ScrollBar.vertical: T.ScrollBar {
             id: scrollBar
             width: 10
