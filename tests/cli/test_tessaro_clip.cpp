@@ -596,7 +596,7 @@ private Q_SLOTS:
             if (when == u"download"_s)
                 return downloads() == 1 && processesUsing(m_fake->rootDirectory()) > 1;
             if (when == u"encode"_s)
-                return processesUsing(home(u"tmp"_s), "ffmpeg") == 1;
+                return processesUsing(home(u"tmp"_s), "-progress") == 1; // the encode
             return !QDir(out).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         };
         QTRY_VERIFY_WITH_TIMEOUT(reached(), 60000);

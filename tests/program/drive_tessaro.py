@@ -312,6 +312,21 @@ def step_type_end(p):
     wait_for("the duration preview", lambda: p.find("Duration 00:03", deadline=0))
 
 
+def focused(node):
+    return node.getState().contains(pyatspi.STATE_FOCUSED)
+
+
+def step_enter_moves_on(p):
+    """Enter in the link and Start fields moves on, as the fields' "next" Enter key says."""
+    p.focus_field("YouTube URL")
+    p.key("Return")
+    start = p.find("Start", "text")
+    wait_for("the focus in Start", lambda: focused(start))
+    p.key("Return")
+    end = p.find("End", "text")
+    wait_for("the focus in End", lambda: focused(end))
+
+
 def step_type_output_folder(p):
     p.clips = p.path("home", "My Clips")
     os.makedirs(p.clips)
@@ -326,6 +341,22 @@ def step_choose_subtitle_language(p):
     p.find("Remove German", "push button")
     if "metadata" not in p.yt_dlp_kinds():
         raise StepFailed(f"the languages were never asked of yt-dlp: {p.yt_dlp_kinds()}")
+
+
+def step_remove_a_chip_with_the_mouse(p):
+    """A chip removed with the mouse leaves the focus in the search field, ready to type."""
+    # The list, placed above the field in this window, would cover the chips: Escape closes it
+    # and leaves the focus in the field.
+    field = p.find("Subtitle languages", "text")
+    p.key("Escape")
+    wait_for("the list closed", lambda: not p.exists("French"))
+    p.click(p.find("Remove German", "push button"))
+    wait_for("German no longer chosen", lambda: not p.exists("Remove German", "push button"))
+    if not focused(field):
+        raise StepFailed("removing a chip with the mouse took the focus from the search field")
+    p.type("germ")
+    p.key("Return")
+    p.find("Remove German", "push button")
 
 
 def step_create_clip_with_subtitles(p):
@@ -480,8 +511,10 @@ def step_clip_after_the_crash(p):
 STEPS = [
     step_paste_timestamped_link,
     step_type_end,
+    step_enter_moves_on,
     step_type_output_folder,
     step_choose_subtitle_language,
+    step_remove_a_chip_with_the_mouse,
     step_create_clip_with_subtitles,
     step_copy_clip_path,
     step_turn_subtitles_off,
