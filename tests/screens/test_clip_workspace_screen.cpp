@@ -12,7 +12,10 @@
 #include <QAccessible>
 #include <QClipboard>
 #include <QDir>
+#include <QDropEvent>
 #include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
@@ -218,6 +221,45 @@ private Q_SLOTS:
             QVERIFY2(tabs < 20, "Shift+Tab never reached the link field");
             key(Qt::Key_Backtab);
             QTRY_VERIFY2(inView(activeName()), qPrintable(activeName()));
+        }
+    }
+
+    // Text or a link dropped anywhere on the screen goes into the URL field as a paste there
+    // would (a timestamped link fills Start too); a file or an image is refused.
+    void aDroppedLinkFillsTheForm_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("accepted");
+        QTest::addRow("text") << u"text"_s << true;
+        QTest::addRow("link") << u"link"_s << true;
+        QTest::addRow("file") << u"file"_s << false;
+        QTest::addRow("image") << u"image"_s << false;
+    }
+    void aDroppedLinkFillsTheForm() {
+        QFETCH(QString, kind);
+        QFETCH(bool, accepted);
+        QMimeData data;
+        if (kind == u"text"_s)
+            data.setText(u"  https://youtu.be/dQw4w9WgXcQ?t=90 "_s);
+        else if (kind == u"link"_s)
+            data.setUrls({QUrl(u"https://youtu.be/dQw4w9WgXcQ?t=90"_s)});
+        else if (kind == u"file"_s)
+            data.setUrls({QUrl::fromLocalFile(u"/tmp/clip.mkv"_s)});
+        else
+            data.setImageData(QImage(4, 4, QImage::Format_RGB32));
+        // Over the queue panel, away from any field.
+        const QPointF at = item(u"queuePanel"_s)->mapToScene({40, 40});
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(m_view.get(), &enter);
+        QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(m_view.get(), &move);
+        QCOMPARE(move.isAccepted(), accepted);
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(m_view.get(), &drop);
+        if (accepted) {
+            QCOMPARE(model()->urlInput(), canonical);
+            QCOMPARE(model()->startInput(), u"01:30"_s);
+        } else {
+            QCOMPARE(model()->urlInput(), QString());
         }
     }
 

@@ -68,6 +68,33 @@ Rectangle {
         }
     }
 
+    // A link dragged from a browser and dropped anywhere on the screen goes into the YouTube URL
+    // field as a paste there would (a timestamped link fills Start too). A file or an image is
+    // refused, which shows the "no drop" cursor.
+    DropArea {
+        anchors.fill: parent
+
+        function droppedText(drag: var): string {
+            if (drag.formats.some(format => format.startsWith("image/")
+                                  || format === "application/x-qt-image"))
+                return ""
+            if (drag.hasUrls) {
+                const link = String(drag.urls[0])
+                return drag.urls.some(url => String(url).startsWith("file:")) ? "" : link
+            }
+            return drag.hasText ? drag.text.trim() : ""
+        }
+
+        onEntered: drag => drag.accepted = droppedText(drag).length > 0
+        onDropped: drop => {
+            const text = droppedText(drop)
+            if (text.length === 0)
+                return
+            workspace.linkInputChanged(ClipWorkspaceViewModel.UrlField, text)
+            drop.accept(Qt.CopyAction)
+        }
+    }
+
     // A row spanning its column: the label at the start, the switch's track at the end. The row
     // is the one control: its hit area, focus target and tooltip area, named by the label.
     component SwitchRow: AppSwitch {
