@@ -12,13 +12,17 @@
 
 #include <QAccessible>
 #include <QClipboard>
+#include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -58,6 +62,17 @@ public:
 };
 
 } // namespace
+
+// Stands in for the desktop's default programs: records the files it is asked to open.
+class OpenedFiles : public QObject {
+    Q_OBJECT
+
+public:
+    QList<QUrl> urls;
+
+public Q_SLOTS:
+    void open(const QUrl &url) { urls << url; }
+};
 
 class TestClipQueueView : public QObject {
     Q_OBJECT
@@ -473,6 +488,43 @@ private Q_SLOTS:
                  thumb->property("color").value<QColor>().rgb());
     }
 
+    // "Open clip" on a completed card opens the clip with the desktop's default program; a clip
+    // that is no longer there says so, and nothing is opened.
+    void openClipOpensTheSavedFile_data() {
+        QTest::addColumn<bool>("there");
+        QTest::addRow("there") << true;
+        QTest::addRow("gone") << false;
+    }
+    void openClipOpensTheSavedFile() {
+        QFETCH(bool, there);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(u"aaaaaaaaaaa_0-10.mkv"_s);
+        if (there) {
+            QFile clip(path);
+            QVERIFY(clip.open(QIODevice::WriteOnly));
+        }
+        OpenedFiles opened;
+        QDesktopServices::setUrlHandler(u"file"_s, &opened, "open");
+        const auto unset = qScopeGuard([] { QDesktopServices::unsetUrlHandler(u"file"_s); });
+        QVERIFY(showQueue());
+        runAndComplete(u"aaaaaaaaaaa"_s, path);
+        QTRY_VERIFY_WITH_TIMEOUT(isShown(inCard(u"1"_s, u"openClipButton"_s)), deadline);
+        QQuickItem *button = inCard(u"1"_s, u"openClipButton"_s);
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(button);
+        QCOMPARE(accessible->role(), QAccessible::Button);
+        QCOMPARE(accessible->text(QAccessible::Name), u"Open clip"_s);
+        click(button);
+        if (there) {
+            QTRY_COMPARE_WITH_TIMEOUT(opened.urls, QList<QUrl>{QUrl::fromLocalFile(path)},
+                                      deadline);
+            QCOMPARE(text(item(u"notice"_s)), QString());
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(text(item(u"notice"_s)),
+                                      u"The clip is no longer at "_s + path + u"."_s, deadline);
+            QVERIFY(opened.urls.isEmpty());
+        }
+    }
+
     void accessibleNamesAndTabOrder() {
         QVERIFY(showQueue());
         runAndFail(u"aaaaaaaaaaa"_s, u"Download failed: ERROR: unavailable"_s, u"careful"_s);
@@ -499,6 +551,7 @@ private Q_SLOTS:
             {findItem(inCard(u"1"_s, u"errorMessage"_s), u"messageHead"_s), u"Error, closed"_s},
             {findItem(inCard(u"1"_s, u"warningMessage"_s), u"messageHead"_s), u"Warning, closed"_s},
             {inCard(u"2"_s, u"removeButton"_s), u"Remove from queue"_s},
+            {inCard(u"2"_s, u"openClipButton"_s), u"Open clip"_s},
             {inCard(u"2"_s, u"copyPathButton"_s), u"Copy output path"_s},
         };
         m_view->requestActivate();

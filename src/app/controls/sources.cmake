@@ -22,6 +22,7 @@ list(APPEND APP_QML_FILES
     controls/FolderGlyph.qml
     controls/LazyToolTip.qml
     controls/OutlinedButton.qml
+    controls/PlayGlyph.qml
     controls/SoftShadow.qml
     controls/TextButton.qml
     controls/WorkspacePanel.qml

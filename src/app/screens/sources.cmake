@@ -34,6 +34,8 @@ list(APPEND APP_SOURCES
     screens/workspace/picker/subtitle_picker_view_model.h
     screens/workspace/portal_path_presentation.cpp
     screens/workspace/portal_path_presentation.h
+    screens/workspace/queue/clip_opener.cpp
+    screens/workspace/queue/clip_opener.h
     screens/workspace/queue/clip_queue.cpp
     screens/workspace/queue/clip_queue.h
     screens/workspace/queue/clip_queue_list_model.cpp

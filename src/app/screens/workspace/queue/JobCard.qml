@@ -60,6 +60,10 @@ FocusScope {
         id: copier
         onNoticeRequested: text => Notices.post(text)
     }
+    ClipOpener {
+        id: opener
+        onNoticeRequested: text => Notices.post(text)
+    }
 
     ColumnLayout {
         id: content
@@ -224,6 +228,18 @@ FocusScope {
                     toolTipName: "outputPathToolTip"
                     text: card.outputPath
                     shown: pathHover.hovered
+                }
+            }
+
+            AppIconButton {
+                objectName: "openClipButton"
+                iconSize: 16
+                toolTip: "Open clip"
+                onClicked: opener.open(card.outputPath)
+
+                PlayGlyph {
+                    anchors.fill: parent
+                    color: AppTheme.colors.onSurfaceVariant
                 }
             }
 
