@@ -29,11 +29,7 @@ int main(int argc, char **argv) {
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
     QTemporaryDir dir;
     const QString ffmpeg = QStandardPaths::findExecutable(u"ffmpeg"_s);
-    const QString ffprobe = QStandardPaths::findExecutable(u"ffprobe"_s);
-    const QString tools = dir.filePath(u"tools"_s);
-    QDir().mkpath(tools);
-    QFile::link(ffmpeg, tools + u"/ffmpeg.exe"_s);
-    QFile::link(ffprobe, tools + u"/ffprobe.exe"_s);
+    const QString tools = tessaro::bench::makeToolsFolder(dir.filePath(u"tools"_s));
 
     // The cached source: one combined 60-second 1280x720 file, made once and not timed.
     const QString cache = dir.filePath(u"cache"_s);

@@ -84,11 +84,7 @@ int main(int argc, char **argv) {
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
 
     const QString ffmpeg = QStandardPaths::findExecutable(u"ffmpeg"_s);
-    const QString ffprobe = QStandardPaths::findExecutable(u"ffprobe"_s);
-    const QString tools = home.filePath(u"tools"_s);
-    QDir().mkpath(tools);
-    QFile::link(ffmpeg, tools + u"/ffmpeg.exe"_s);
-    QFile::link(ffprobe, tools + u"/ffprobe.exe"_s);
+    const QString tools = bench::makeToolsFolder(home.filePath(u"tools"_s));
 
     // The cached source: one combined 60-second 1280x720 file for the best quality, made once
     // and not timed.

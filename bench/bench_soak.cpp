@@ -53,10 +53,7 @@ int main(int argc, char **argv) {
     const int clips = argc > 1 ? std::max(1, atoi(argv[1])) : 200;
 
     const QString ffmpeg = QStandardPaths::findExecutable(u"ffmpeg"_s);
-    const QString tools = home.filePath(u"tools"_s);
-    QDir().mkpath(tools);
-    QFile::link(ffmpeg, tools + u"/ffmpeg.exe"_s);
-    QFile::link(QStandardPaths::findExecutable(u"ffprobe"_s), tools + u"/ffprobe.exe"_s);
+    const QString tools = bench::makeToolsFolder(home.filePath(u"tools"_s));
     const QString entry = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
                           u"/sources/"_s + videoId + u"-best"_s;
     QDir().mkpath(entry);

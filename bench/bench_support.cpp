@@ -1,10 +1,12 @@
 #include "bench_support.h"
 
+#include <QDir>
 #include <QFile>
 #include <QMetaMethod>
 #include <QMetaProperty>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QStandardPaths>
 
 #include <algorithm>
 #include <cstdio>
@@ -79,6 +81,13 @@ void TimerLatenessProbe::stop() {
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
+}
+
+QString makeToolsFolder(const QString &folder) {
+    QDir().mkpath(folder);
+    for (const QString &tool : {u"ffmpeg"_s, u"ffprobe"_s})
+        QFile::link(QStandardPaths::findExecutable(tool), folder + u'/' + tool + u".exe"_s);
+    return folder;
 }
 
 bool runFfmpeg(const QString &ffmpeg, const QStringList &arguments) {

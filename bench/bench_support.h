@@ -62,6 +62,10 @@ private:
 // The middle value (the upper one of an even count).
 double median(std::vector<double> values);
 
+// Makes `folder` a tools folder holding the system's ffmpeg and ffprobe (as links, under the names
+// the program looks for) and yields it.
+QString makeToolsFolder(const QString &folder);
+
 // Runs ffmpeg with `arguments` to its end; false, with ffmpeg's errors printed, when it fails.
 bool runFfmpeg(const QString &ffmpeg, const QStringList &arguments);
 
