@@ -47,7 +47,7 @@ bool EngineWindow::open(const QUrl &root) {
     // platform reports it before the window is shown (Windows does, X11 does not).
     create();
 #ifdef Q_OS_WIN
-    followSystemTitleBarTheme(*this);
+    followTitleBarTheme(*this);
 #endif
     const QMargins frame = frameMargins();
     setMinimumSize(withoutFrame(minimumOuterSize, frame));

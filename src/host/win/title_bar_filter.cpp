@@ -21,25 +21,43 @@ public:
             app->removeNativeEventFilter(this);
     }
 
+    void choose(win::TitleBarTheme chosen) {
+        m_chosen = chosen;
+        apply();
+    }
+    void apply() { win::applyTitleBarTheme(m_window, m_chosen); }
+
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override {
         if (eventType != "windows_generic_MSG")
             return false;
         const MSG *msg = static_cast<const MSG *>(message);
         if (msg->hwnd == m_window && msg->message == WM_DWMCOLORIZATIONCOLORCHANGED)
-            win::applyTitleBarTheme(m_window);
+            apply();
         return false;
     }
 
 private:
     HWND m_window;
+    win::TitleBarTheme m_chosen = win::TitleBarTheme::system;
 };
+
+// One filter per window, found again among the window's children. The class has no meta-object
+// of its own, so findChild would take any QObject child for it; dynamic_cast cannot.
+TitleBarFilter &filterOf(QWindow &window) {
+    for (QObject *child : window.children())
+        if (auto *filter = dynamic_cast<TitleBarFilter *>(child))
+            return *filter;
+    return *new TitleBarFilter(reinterpret_cast<HWND>(window.winId()), &window);
+}
 
 } // namespace
 
-void followSystemTitleBarTheme(QWindow &window) {
-    const HWND handle = reinterpret_cast<HWND>(window.winId());
-    win::applyTitleBarTheme(handle);
-    new TitleBarFilter(handle, &window);
+void followTitleBarTheme(QWindow &window) {
+    filterOf(window).apply();
+}
+
+void setTitleBarTheme(QWindow &window, win::TitleBarTheme chosen) {
+    filterOf(window).choose(chosen);
 }
 
 } // namespace tessaro::host

@@ -15,8 +15,10 @@ std::optional<bool> appsUseLightTheme() {
     return value != 0;
 }
 
-void applyTitleBarTheme(HWND window, SetWindowAttribute set) {
-    const std::optional<bool> light = appsUseLightTheme();
+void applyTitleBarTheme(HWND window, TitleBarTheme chosen, SetWindowAttribute set) {
+    const std::optional<bool> light = chosen == TitleBarTheme::system
+                                          ? appsUseLightTheme()
+                                          : std::optional(chosen == TitleBarTheme::light);
     if (!light)
         return;
     const BOOL dark = *light ? FALSE : TRUE;

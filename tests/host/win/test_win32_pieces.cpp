@@ -1,13 +1,20 @@
-// The Windows start-up pieces of the host, cross-built with mingw-w64 and run under wine: the
-// command line, the identity message, the title-bar theme and the program's resources. The
-// process must be started with the arguments "first arg", "ünï" and "" (see run_under_wine.sh).
+// The Windows pieces of the host, cross-built with mingw-w64 and run under wine: the command line,
+// the identity message, the title-bar theme, the taskbar progress, "show in folder" and the
+// program's resources. The process must be started with the arguments "first arg", "ünï" and ""
+// (see run_under_wine.sh).
+#include "win_com.h"
 #include "win_command_line.h"
 #include "win_identity.h"
+#include "win_show_in_folder.h"
+#include "win_taskbar.h"
 #include "win_title_bar.h"
 
 #include <windows.h>
 
+#include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -107,30 +114,273 @@ void setAppsUseLightTheme(const DWORD *value) {
 
 void titleBarTheme() {
     const HWND window = reinterpret_cast<HWND>(static_cast<INT_PTR>(0x1234));
-    const DWORD dark = 0;
-    const DWORD light = 1;
+    const DWORD darkApps = 0;
+    const DWORD lightApps = 1;
+    using enum TitleBarTheme;
+    struct Row {
+        TitleBarTheme chosen;
+        const DWORD *appsUseLightTheme; // none: the value is missing
+        std::optional<BOOL> dark;       // none: the title bar is left as it is
+    };
+    const Row rows[] = {
+        {system, &lightApps, FALSE}, {system, &darkApps, TRUE}, {system, nullptr, std::nullopt},
+        {light, &lightApps, FALSE},  {light, &darkApps, FALSE}, {light, nullptr, FALSE},
+        {dark, &lightApps, TRUE},    {dark, &darkApps, TRUE},   {dark, nullptr, TRUE},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const Row &row = rows[i];
+        setAppsUseLightTheme(row.appsUseLightTheme);
+        CHECK_ROW(
+            appsUseLightTheme() ==
+                (row.appsUseLightTheme ? std::optional(*row.appsUseLightTheme != 0) : std::nullopt),
+            i);
+        lastCall = {};
+        applyTitleBarTheme(window, row.chosen, &recordAttribute);
+        CHECK_ROW(lastCall.count == (row.dark ? 1 : 0), i);
+        if (row.dark && lastCall.count == 1) {
+            CHECK_ROW(lastCall.attribute == 20 && lastCall.size == 4, i);
+            CHECK_ROW(lastCall.value == *row.dark, i);
+        }
+    }
+}
 
-    setAppsUseLightTheme(&dark);
-    lastCall = {};
-    applyTitleBarTheme(window, &recordAttribute);
-    CHECK(appsUseLightTheme() == false);
-    CHECK(lastCall.count == 1);
-    CHECK(lastCall.attribute == 20);
-    CHECK(lastCall.size == 4);
-    CHECK(lastCall.value == TRUE);
+// Records the taskbar calls of the window it expects, as text.
+class FakeTaskbar : public ITaskbarList3 {
+public:
+    FakeTaskbar(HWND window, HRESULT initResult) : m_window(window), m_initResult(initResult) {}
 
-    setAppsUseLightTheme(&light);
-    lastCall = {};
-    applyTitleBarTheme(window, &recordAttribute);
-    CHECK(appsUseLightTheme() == true);
-    CHECK(lastCall.count == 1 && lastCall.value == FALSE);
+    std::vector<std::string> calls;
+    ULONG references = 1;
 
-    // Without the value the title bar is left as it is.
-    setAppsUseLightTheme(nullptr);
-    lastCall = {};
-    applyTitleBarTheme(window, &recordAttribute);
-    CHECK(!appsUseLightTheme().has_value());
-    CHECK(lastCall.count == 0);
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void **object) override {
+        if (id == IID_IUnknown || id == IID_ITaskbarList || id == IID_ITaskbarList2 ||
+            id == IID_ITaskbarList3) {
+            *object = this;
+            AddRef();
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++references; }
+    ULONG STDMETHODCALLTYPE Release() override { return --references; }
+
+    HRESULT STDMETHODCALLTYPE HrInit() override {
+        calls.push_back("init");
+        return m_initResult;
+    }
+    HRESULT STDMETHODCALLTYPE SetProgressState(HWND window, TBPFLAG flag) override {
+        const char *names[] = {"none", "indeterminate", "normal"};
+        record(window, "state " + std::string(flag <= TBPF_NORMAL ? names[flag] : "other"));
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE SetProgressValue(HWND window, ULONGLONG done,
+                                               ULONGLONG total) override {
+        record(window, "value " + std::to_string(done) + "/" + std::to_string(total));
+        return S_OK;
+    }
+
+    HRESULT STDMETHODCALLTYPE AddTab(HWND) override { return unexpected(); }
+    HRESULT STDMETHODCALLTYPE DeleteTab(HWND) override { return unexpected(); }
+    HRESULT STDMETHODCALLTYPE ActivateTab(HWND) override { return unexpected(); }
+    HRESULT STDMETHODCALLTYPE SetActiveAlt(HWND) override { return unexpected(); }
+    HRESULT STDMETHODCALLTYPE MarkFullscreenWindow(HWND, BOOL) override { return unexpected(); }
+    HRESULT STDMETHODCALLTYPE RegisterTab(HWND, HWND) override { return unexpected(); }
+    HRESULT STDMETHODCALLTYPE UnregisterTab(HWND) override { return unexpected(); }
+    HRESULT STDMETHODCALLTYPE SetTabOrder(HWND, HWND) override { return unexpected(); }
+    HRESULT STDMETHODCALLTYPE SetTabActive(HWND, HWND, DWORD) override { return unexpected(); }
+    HRESULT STDMETHODCALLTYPE ThumbBarAddButtons(HWND, UINT, LPTHUMBBUTTON) override {
+        return unexpected();
+    }
+    HRESULT STDMETHODCALLTYPE ThumbBarUpdateButtons(HWND, UINT, LPTHUMBBUTTON) override {
+        return unexpected();
+    }
+    HRESULT STDMETHODCALLTYPE ThumbBarSetImageList(HWND, HIMAGELIST) override {
+        return unexpected();
+    }
+    HRESULT STDMETHODCALLTYPE SetOverlayIcon(HWND, HICON, LPCWSTR) override { return unexpected(); }
+    HRESULT STDMETHODCALLTYPE SetThumbnailTooltip(HWND, LPCWSTR) override { return unexpected(); }
+    HRESULT STDMETHODCALLTYPE SetThumbnailClip(HWND, RECT *) override { return unexpected(); }
+
+private:
+    void record(HWND window, std::string call) {
+        calls.push_back(window == m_window ? std::move(call) : "another window");
+    }
+    HRESULT unexpected() {
+        calls.push_back("unexpected");
+        return E_NOTIMPL;
+    }
+
+    HWND m_window;
+    HRESULT m_initResult;
+};
+
+void taskbarProgress() {
+    const HWND window = reinterpret_cast<HWND>(static_cast<INT_PTR>(0x5678));
+    struct Step {
+        enum { show, clear, reapply } action;
+        std::optional<double> fraction = std::nullopt;
+    };
+    const Step unknown{Step::show};
+    const Step clear{Step::clear};
+    const Step reapply{Step::reapply};
+    const auto done = [](double fraction) { return Step{Step::show, fraction}; };
+    struct Row {
+        std::vector<Step> steps;
+        std::vector<std::string> calls; // after "init"
+        HRESULT initResult = S_OK;
+    };
+    const Row rows[] = {
+        {{}, {}},
+        {{done(0.5)}, {"state normal", "value 500/1000"}},
+        {{done(0.25), done(0.25)}, {"state normal", "value 250/1000"}},
+        {{done(0.2), done(0.3)}, {"state normal", "value 200/1000", "value 300/1000"}},
+        // Advances too small to show are not sent.
+        {{done(0.5), done(0.5004)}, {"state normal", "value 500/1000"}},
+        {{done(0.0006)}, {"state normal", "value 1/1000"}},
+        {{done(-0.5), done(1.5)}, {"state normal", "value 0/1000", "value 1000/1000"}},
+        {{unknown, unknown}, {"state indeterminate"}},
+        {{done(std::nan(""))}, {"state indeterminate"}},
+        {{done(0.5), unknown, done(0.5)},
+         {"state normal", "value 500/1000", "state indeterminate", "state normal",
+          "value 500/1000"}},
+        // A new window's button shows no progress already.
+        {{clear}, {}},
+        {{done(0.5), clear, clear}, {"state normal", "value 500/1000", "state none"}},
+        {{unknown, clear}, {"state indeterminate", "state none"}},
+        {{reapply}, {}},
+        {{done(0.7), reapply, reapply},
+         {"state normal", "value 700/1000", "state normal", "value 700/1000", "state normal",
+          "value 700/1000"}},
+        {{unknown, reapply}, {"state indeterminate", "state indeterminate"}},
+        {{done(0.7), clear, reapply}, {"state normal", "value 700/1000", "state none"}},
+        // A taskbar that fails to start is not used.
+        {{done(0.5), unknown, reapply, clear}, {}, E_FAIL},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        FakeTaskbar fake(window, rows[i].initResult);
+        {
+            TaskbarProgress progress(window, &fake);
+            for (const Step &step : rows[i].steps) {
+                switch (step.action) {
+                case Step::show:
+                    progress.show(step.fraction);
+                    break;
+                case Step::clear:
+                    progress.clear();
+                    break;
+                case Step::reapply:
+                    progress.reapply();
+                    break;
+                }
+            }
+        }
+        std::vector<std::string> expected{"init"};
+        expected.insert(expected.end(), rows[i].calls.begin(), rows[i].calls.end());
+        CHECK_ROW(fake.calls == expected, i);
+        if (fake.calls != expected) {
+            for (const std::string &call : fake.calls)
+                std::printf("  %s\n", call.c_str());
+        }
+        CHECK_ROW(fake.references == 1, i);
+    }
+
+    // The shell's own taskbar list, whatever wine makes of it, must neither crash nor throw. The
+    // window is message-only so that the test needs no display; it has no button either.
+    const HWND own = CreateWindowExW(0, L"STATIC", L"taskbar", 0, 0, 0, 10, 10, HWND_MESSAGE,
+                                     nullptr, nullptr, nullptr);
+    CHECK(own != nullptr);
+    TaskbarProgress real(own);
+    real.show(0.5);
+    real.show(std::nullopt);
+    real.reapply();
+    real.clear();
+    DestroyWindow(own);
+}
+
+struct FolderWindowCall {
+    int selects = 0;
+    std::wstring selected;
+    int opens = 0;
+    std::wstring verb;
+    std::wstring opened;
+};
+FolderWindowCall folderCall;
+HRESULT selectResult = S_OK;
+INT_PTR executeResult = 33;
+
+HRESULT WINAPI recordSelect(PCIDLIST_ABSOLUTE list, UINT count, PCUITEMID_CHILD_ARRAY,
+                            DWORD flags) {
+    ++folderCall.selects;
+    wchar_t path[MAX_PATH] = L"";
+    if (count != 0 || flags != 0 || !SHGetPathFromIDListW(list, path))
+        folderCall.selected = L"(not the item list of a path)";
+    else
+        folderCall.selected = path;
+    return selectResult;
+}
+
+HINSTANCE WINAPI recordExecute(HWND, LPCWSTR verb, LPCWSTR file, LPCWSTR, LPCWSTR, INT) {
+    ++folderCall.opens;
+    folderCall.verb = verb ? verb : L"(none)";
+    folderCall.opened = file ? file : L"(none)";
+    return reinterpret_cast<HINSTANCE>(executeResult);
+}
+
+std::wstring withForwardSlashes(std::wstring path) {
+    for (wchar_t &c : path)
+        if (c == L'\\')
+            c = L'/';
+    return path;
+}
+
+void showingInFolder() {
+    wchar_t temp[MAX_PATH];
+    GetLongPathNameW(_wgetenv(L"TEMP"), temp, MAX_PATH);
+    const std::wstring folder = std::wstring(temp) + L"\\Tessaro \u00fcn\u00ef";
+    const std::wstring clip = folder + L"\\\u65e5\u672c clip.mkv";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    std::ofstream(clip.c_str()) << "clip";
+
+    const std::wstring gone = L"C:\\Clips\\\u00fcn\u00ef \u65e5\u672c.mkv";
+    const HRESULT failed = E_FAIL;
+    const INT_PTR notFound = SE_ERR_FNF;
+    struct Row {
+        std::wstring path;
+        HRESULT selectResult;
+        INT_PTR executeResult;
+        bool shown;
+        std::wstring selected; // empty: no selecting window was asked for
+        std::wstring opened;   // empty: no folder window was asked for
+    };
+    const Row rows[] = {
+        {clip, S_OK, 33, true, clip, L""},
+        {withForwardSlashes(clip), S_OK, 33, true, clip, L""},
+        {clip, failed, 33, true, clip, folder},
+        {clip, failed, notFound, false, clip, folder},
+        // A file that is gone cannot be selected; its folder may still be there.
+        {gone, S_OK, 33, true, L"", L"C:\\Clips"},
+        {withForwardSlashes(gone), S_OK, 33, true, L"", L"C:\\Clips"},
+        {gone, S_OK, notFound, false, L"", L"C:\\Clips"},
+        {L"C:\\gone.mkv", S_OK, 33, true, L"", L"C:\\"},
+        {L"", S_OK, 33, false, L"", L""},
+    };
+    const FolderWindowCalls calls{&recordSelect, &recordExecute};
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const Row &row = rows[i];
+        folderCall = {};
+        selectResult = row.selectResult;
+        executeResult = row.executeResult;
+        CHECK_ROW(showInFolder(row.path, calls) == row.shown, i);
+        CHECK_ROW(folderCall.selects == (row.selected.empty() ? 0 : 1), i);
+        CHECK_ROW(folderCall.selected == row.selected, i);
+        CHECK_ROW(folderCall.opens == (row.opened.empty() ? 0 : 1), i);
+        CHECK_ROW(folderCall.opened == row.opened, i);
+        if (folderCall.opens == 1)
+            CHECK_ROW(folderCall.verb == L"open", i);
+    }
+    DeleteFileW(clip.c_str());
+    RemoveDirectoryW(folder.c_str());
 }
 
 #pragma pack(push, 2)
@@ -225,13 +475,16 @@ void resources() {
 } // namespace
 
 int main() {
+    const ComApartment com;
     utf8Conversion();
     argumentSplitting();
     ownCommandLine();
     identity();
     titleBarTheme();
+    taskbarProgress();
+    showingInFolder();
     resources();
     if (failures == 0)
-        std::printf("PASS: Windows start-up pieces\n");
+        std::printf("PASS: Windows pieces\n");
     return failures == 0 ? 0 : 1;
 }
