@@ -33,10 +33,10 @@ public:
     ProgressCallback onProgress;
     QPromise<QString> result;
 
-    QCoro::Task<QString> run(ClipRequestPtr, ProgressCallback progress, WarningCallback) override {
+    QCoro::Task<QString> run(ClipRequestPtr, Observer observer) override {
         if (m_quickRuns-- > 0)
             co_return u"/out/clip.mkv"_s;
-        onProgress = std::move(progress);
+        onProgress = std::move(observer.progress);
         result.start();
         const QFuture<QString> done = result.future();
         co_return co_await done;

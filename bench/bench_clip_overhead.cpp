@@ -65,9 +65,11 @@ int main(int argc, char **argv) {
         tessaro::ClipPipeline pipeline(tessaro::BundledTools(tools), cache);
         clock.restart();
         const auto outcome = tessaro::test::runTask(
-            pipeline.run(
-                request, {},
-                [](const QString &w) { std::fprintf(stderr, "warning: %s\n", qPrintable(w)); }),
+            pipeline.run(request,
+                         {.warning =
+                              [](const QString &w) {
+                                  std::fprintf(stderr, "warning: %s\n", qPrintable(w));
+                              }}),
             3600 * 1000);
         whole.push_back(clock.nsecsElapsed() / 1e9);
         if (!outcome.value) {
@@ -79,7 +81,7 @@ int main(int argc, char **argv) {
         auto state = std::make_shared<tessaro::PipelineState>(tessaro::BundledTools(tools), cache);
         auto run = std::make_shared<tessaro::ClipRun>();
         run->request = request;
-        run->onWarning = [](const QString &w) {
+        run->observer.warning = [](const QString &w) {
             std::fprintf(stderr, "check warning: %s\n", qPrintable(w));
         };
         clock.restart();

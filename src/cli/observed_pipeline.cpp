@@ -5,13 +5,14 @@ namespace tessaro {
 ObservedPipeline::ObservedPipeline(std::unique_ptr<ClipPipeline> inner, WarningCallback observer)
     : m_inner(std::move(inner)), m_observer(std::move(observer)) {}
 
-QCoro::Task<QString> ObservedPipeline::run(ClipRequestPtr request, ProgressCallback onProgress,
-                                           WarningCallback onWarning) {
-    return m_inner->run(std::move(request), std::move(onProgress),
-                        [observer = m_observer, onWarning](const QString &message) {
-                            observer(message);
-                            onWarning(message);
-                        });
+QCoro::Task<QString> ObservedPipeline::run(ClipRequestPtr request, Observer observer) {
+    observer.warning = [tap = m_observer, inner = std::move(observer.warning)](
+                           const QString &message) {
+        tap(message);
+        if (inner)
+            inner(message);
+    };
+    return m_inner->run(std::move(request), std::move(observer));
 }
 
 QCoro::Task<void> ObservedPipeline::pruneCache() {
@@ -20,6 +21,10 @@ QCoro::Task<void> ObservedPipeline::pruneCache() {
 
 QCoro::Task<void> ObservedPipeline::clearCache() {
     return m_inner->clearCache();
+}
+
+void ObservedPipeline::stopRuns() {
+    m_inner->stopRuns();
 }
 
 void ObservedPipeline::dispose() {

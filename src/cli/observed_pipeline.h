@@ -13,10 +13,10 @@ class ObservedPipeline : public ClipPipeline {
 public:
     ObservedPipeline(std::unique_ptr<ClipPipeline> inner, WarningCallback observer);
 
-    QCoro::Task<QString> run(ClipRequestPtr request, ProgressCallback onProgress,
-                             WarningCallback onWarning) override;
+    QCoro::Task<QString> run(ClipRequestPtr request, Observer observer) override;
     QCoro::Task<void> pruneCache() override;
     QCoro::Task<void> clearCache() override;
+    void stopRuns() override;
     void dispose() override;
 
 private:

@@ -211,6 +211,80 @@ private Q_SLOTS:
         QCOMPARE(queuedRan, which != u"queued"_s);
     }
 
+    // The user's Stop ends the running job as stopped (not failed) and the queue goes on; a
+    // stopped job can be retried and removed like a failed one.
+    void stoppedJobEndsStoppedAndTheNextRuns() {
+        ControllerHarness h;
+        ClipController &c = *h.controller;
+        JobQueue &queue = *c.queue();
+        c.add(makeRequest(u"aaaaaaaaaaa"_s));
+        c.add(makeRequest(u"bbbbbbbbbbb"_s));
+        const QList<ClipJobPtr> jobs = c.jobs();
+        QTRY_COMPARE(h.pipeline->runs.size(), 1);
+        h.pipeline->runs[0].onProgress(true, 0.5);
+        QSignalSpy finished(&queue, &JobQueue::jobFinished);
+
+        queue.stopJob(u"2"_s); // queued: nothing to stop
+        queue.stopJob(u"1"_s);
+        QTRY_COMPARE(jobs[0]->status, ClipJobStatus::stopped);
+        QCOMPARE(h.pipeline->count(u"stopRuns"_s), 1);
+        QCOMPARE(jobs[0]->error, std::nullopt);
+        QCOMPARE(jobs[0]->progress, std::nullopt);
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(finished.at(0).at(0).value<ClipJobPtr>(), jobs[0]);
+        QTRY_COMPARE(h.pipeline->runs.size(), 2);
+        QCOMPARE(jobs[1]->status, ClipJobStatus::downloading);
+        QVERIFY(queue.hasFinishedJobs());
+
+        // A run that fails for its own reasons afterwards is a failure again.
+        h.pipeline->fail(1, StateFailure(u"broken"_s));
+        QTRY_COMPARE(jobs[1]->status, ClipJobStatus::failed);
+        QCOMPARE(jobs[1]->error, u"Bad state: broken"_s);
+
+        queue.retryJob(u"1"_s);
+        QTRY_COMPARE(h.pipeline->runs.size(), 3);
+        QCOMPARE(h.pipeline->runs[2].request, jobs[0]->request);
+        h.pipeline->complete(2, u"/tmp/clips/a.mkv"_s);
+        QTRY_COMPARE(jobs[0]->status, ClipJobStatus::completed);
+        QCOMPARE(h.pipeline->count(u"stopRuns"_s), 1);
+        // Stopping what is no longer running does nothing.
+        queue.stopJob(u"1"_s);
+        QCOMPARE(h.pipeline->count(u"stopRuns"_s), 1);
+        QCOMPARE(finished.size(), 3);
+    }
+
+    // A run that had already saved its clip when the stop came keeps it.
+    void runThatEndsDespiteTheStopKeepsItsClip() {
+        ControllerHarness h;
+        ClipController &c = *h.controller;
+        c.add(makeRequest(u"aaaaaaaaaaa"_s));
+        QTRY_COMPARE(h.pipeline->runs.size(), 1);
+        h.pipeline->complete(0, u"/tmp/clips/a.mkv"_s);
+        c.queue()->stopJob(u"1"_s); // before the queue has seen the result
+        QTRY_COMPARE(c.jobs()[0]->status, ClipJobStatus::completed);
+        QCOMPARE(c.jobs()[0]->outputPath, u"/tmp/clips/a.mkv"_s);
+    }
+
+    // The title the run reports names the job, and stays through a retry.
+    void titleFromTheRunNamesTheJob() {
+        ControllerHarness h;
+        ClipController &c = *h.controller;
+        c.add(makeRequest(u"aaaaaaaaaaa"_s));
+        QTRY_COMPARE(h.pipeline->runs.size(), 1);
+        const ClipJobPtr job = c.jobs()[0];
+        QCOMPARE(job->title, std::nullopt);
+        QSignalSpy changed(c.queue()->jobModel(), &QAbstractItemModel::dataChanged);
+        h.pipeline->runs[0].onTitle(u"A <b>title</b>"_s);
+        QCOMPARE(job->title, u"A <b>title</b>"_s);
+        QCOMPARE(changed.size(), 1);
+        const QModelIndex row = c.queue()->jobModel()->index(0);
+        QCOMPARE(row.data(ClipJobListModel::TitleRole).toString(), u"A <b>title</b>"_s);
+        h.pipeline->fail(0, StateFailure(u"broken"_s));
+        QTRY_COMPARE(job->status, ClipJobStatus::failed);
+        c.retry(job);
+        QCOMPARE(job->title, u"A <b>title</b>"_s);
+    }
+
     void clearFinished() {
         ControllerHarness h;
         ClipController &c = *h.controller;

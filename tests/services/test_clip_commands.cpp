@@ -81,11 +81,52 @@ private Q_SLOTS:
                  << u"--newline"_s << u"--progress"_s << u"--progress-template"_s
                  << u"download:clip-progress:%(progress._percent_str)s"_s << u"--format"_s
                  << u"bv/b,ba/b"_s << u"--format-sort"_s << u"height"_s << u"--output"_s
-                 << u"/tmp/50%%/yt-clip-x/source.%(format_id)s.%(ext)s"_s << u"--"_s
+                 << u"/tmp/50%%/yt-clip-x/source.%(format_id)s.%(ext)s"_s << u"--print-to-file"_s
+                 << u"video:%(title)s"_s << u"/tmp/50%%/yt-clip-x/title.txt"_s << u"--"_s
                  << u"https://www.youtube.com/watch?v=abcdefghijk"_s;
         QCOMPARE(
             downloadArguments(tools, request(0, 10, VideoQuality::best), u"/tmp/50%/yt-clip-x"_s),
             expected);
+    }
+
+    // The title file holds whatever the video's page says; the card gets one line of text.
+    void videoTitleFromItsFile_data() {
+        QTest::addColumn<QByteArray>("content"); // none: no file
+        QTest::addColumn<QString>("title");
+        QTest::addRow("no file") << QByteArray() << QString();
+        QTest::addRow("as printed") << QByteArray("Never Gonna Give You Up\n")
+                                    << u"Never Gonna Give You Up"_s;
+        QTest::addRow("markup stays text") << QByteArray("<b>bold</b> &amp; <img src=x>\n")
+                                           << u"<b>bold</b> &amp; <img src=x>"_s;
+        QTest::addRow("scripts") << QString(u"日本語のタイトル — עברית\n"_s).toUtf8()
+                                 << u"日本語のタイトル — עברית"_s;
+        QTest::addRow("controls and breaks")
+            << QByteArray("one\ttwo\r\nthree\x1b[31m\xe2\x80\xa8" "four\n") << u"one two three [31m four"_s;
+        QTest::addRow("empty") << QByteArray("\n") << QString();
+    }
+    void videoTitleFromItsFile() {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, title);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        if (!content.isNull()) {
+            QFile file(folder.filePath(u"title.txt"_s));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+        QCOMPARE(readVideoTitle(folder.path()), title);
+    }
+
+    // A title longer than what is read is cut at a whole character.
+    void longVideoTitleIsCutWhole() {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        QFile file(folder.filePath(u"title.txt"_s));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        // Three bytes a character: 4096 bytes end inside one.
+        file.write(QString(2000, QChar(0x65E5)).toUtf8());
+        file.close();
+        QCOMPARE(readVideoTitle(folder.path()), QString(1365, QChar(0x65E5)));
     }
 
     void downloadProgressLines_data() {

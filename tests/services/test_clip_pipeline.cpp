@@ -34,6 +34,7 @@ const QString stopped = u"Processing was stopped."_s;
 struct Recorder {
     QStringList events;
     QStringList warnings;
+    QStringList titles;
     QList<std::pair<bool, std::optional<double>>> progress;
     std::function<void(bool, std::optional<double>)> onProgressHook;
 
@@ -51,6 +52,12 @@ struct Recorder {
             warnings << text;
             events << u"warning "_s + text;
         };
+    }
+    ClipPipeline::Observer observer() {
+        return {progressCallback(), warningCallback(), [this](const QString &title) {
+                    titles << title;
+                    events << u"title "_s + title;
+                }};
     }
 };
 
@@ -157,7 +164,7 @@ class TestClipPipeline : public QObject {
 
     test::Outcome<QString> run(ClipPipeline &pipeline, ClipRequestPtr clip, Recorder &recorder) {
         return test::runTask(
-            pipeline.run(clip, recorder.progressCallback(), recorder.warningCallback()), 120000);
+            pipeline.run(clip, recorder.observer()), 120000);
     }
 
     // The work folder and every other trace of a run are gone from the temporary folder.
@@ -281,18 +288,26 @@ private Q_SLOTS:
         verifyNoLeftovers();
     }
 
+    // The title comes with the download and is kept with the cached source.
     void combinedFileThenCachedReuse() {
-        m_fake->setScenario(QJsonObject{{u"download"_s, combinedDownload(3)}});
+        QJsonObject download = combinedDownload(3);
+        download.insert(u"title"_s, u"Ein Lied — 歌"_s);
+        download.insert(u"stdout"_s, QJsonArray{u"clip-progress: 50%"_s});
+        m_fake->setScenario(QJsonObject{{u"download"_s, download}});
         ClipPipeline pipeline(m_fake->tools(), m_cache);
         Recorder first;
         const auto made = run(pipeline, request(0, 2, VideoQuality::best), first);
         QVERIFY2(!made.error, qPrintable(failureMessage(made)));
         QCOMPARE(first.warnings, QStringList());
+        // Named before the download's first progress, once.
+        QCOMPARE(first.events.mid(1, 2),
+                 (QStringList{u"title Ein Lied — 歌"_s, u"progress false 0.5"_s}));
+        QCOMPARE(first.titles, QStringList{u"Ein Lied — 歌"_s});
         const test::ClipInfo clip = test::inspectClip(*made.value);
         QCOMPARE(clip.codecs(), (QStringList{u"h264"_s, u"aac"_s}));
         QVERIFY(qAbs(clip.duration - 2) <= 0.04);
         QCOMPARE(entries(cacheEntry(u"abcdefghijk-best"_s)),
-                 (QStringList{u"complete"_s, u"source.18.mp4"_s}));
+                 (QStringList{u"complete"_s, u"source.18.mp4"_s, u"title.txt"_s}));
         QCOMPARE(m_fake->calls().at(0).at(m_fake->calls().at(0).indexOf(u"--format"_s) + 1),
                  u"bv/b,ba/b"_s);
 
@@ -300,6 +315,7 @@ private Q_SLOTS:
         Recorder second;
         const auto again = run(pipeline, request(0, 2, VideoQuality::best), second);
         QVERIFY2(!again.error, qPrintable(failureMessage(again)));
+        QCOMPARE(second.titles, QStringList{u"Ein Lied — 歌"_s});
         QCOMPARE(m_fake->callKinds(), QStringList{u"download"_s});
         QCOMPARE(entries(m_out),
                  (QStringList{u"abcdefghijk_0-2.mkv"_s, u"abcdefghijk_0-2_1.mkv"_s}));
@@ -622,17 +638,24 @@ private Q_SLOTS:
         QCOMPARE(test::inspectClip(*outcome.value).codecs(), (QStringList{u"h264"_s, u"aac"_s}));
     }
 
+    // A stop for good (the program closing) and the stop of the one run (the user's Stop) end
+    // the run the same way; only the first refuses later runs.
     void stopEndsTheRunCleanly_data() {
         QTest::addColumn<QString>("when");
-        QTest::addRow("during the download") << u"download"_s;
-        QTest::addRow("during a subtitle pass") << u"subtitles"_s;
-        QTest::addRow("when encoding starts") << u"encoding"_s;
-        QTest::addRow("when encoding ends") << u"encoded"_s;
-        // The clip is copied out of the work folder under a hidden partial name first.
-        QTest::addRow("while the clip is copied out") << u"delivery"_s;
+        QTest::addColumn<bool>("forGood");
+        for (const bool forGood : {true, false}) {
+            const char *how = forGood ? "disposed" : "run stopped";
+            QTest::addRow("%s during the download", how) << u"download"_s << forGood;
+            QTest::addRow("%s during a subtitle pass", how) << u"subtitles"_s << forGood;
+            QTest::addRow("%s when encoding starts", how) << u"encoding"_s << forGood;
+            QTest::addRow("%s when encoding ends", how) << u"encoded"_s << forGood;
+            // The clip is copied out of the work folder under a hidden partial name first.
+            QTest::addRow("%s while the clip is copied out", how) << u"delivery"_s << forGood;
+        }
     }
     void stopEndsTheRunCleanly() {
         QFETCH(QString, when);
+        QFETCH(bool, forGood);
         QJsonObject download = combinedDownload(3);
         if (when == u"download"_s) {
             download.insert(u"stdout"_s, QJsonArray{u"clip-progress: 5%"_s});
@@ -646,9 +669,15 @@ private Q_SLOTS:
         ClipPipeline pipeline(m_fake->tools(), m_cache);
         Recorder recorder;
         bool disposed = false;
+        auto stop = [&] {
+            if (forGood)
+                pipeline.dispose();
+            else
+                pipeline.stopRuns();
+        };
         auto disposeSoon = [&] {
             if (!std::exchange(disposed, true))
-                QTimer::singleShot(0, [&pipeline] { pipeline.dispose(); });
+                QTimer::singleShot(0, stop);
         };
         recorder.onProgressHook = [&](bool encoding, std::optional<double> fraction) {
             if ((when == u"download"_s && !encoding && fraction) ||
@@ -671,7 +700,7 @@ private Q_SLOTS:
             // Stopped at once: the run must not get as far as reporting the clip as saved.
             QObject::connect(&outputFolder, &QFileSystemWatcher::directoryChanged, [&] {
                 if (!entries(m_out).isEmpty() && !std::exchange(disposed, true))
-                    pipeline.dispose();
+                    stop();
             });
         }
         const bool subtitles = when == u"subtitles"_s;
@@ -688,13 +717,22 @@ private Q_SLOTS:
         QCOMPARE(entries(m_out), QStringList());
         verifyNoLeftovers();
 
-        // A stopped pipeline refuses further runs before touching anything.
         const int callsBefore = int(m_fake->calls().size());
         Recorder later;
-        const auto refused = run(pipeline, request(0, 2), later);
-        QCOMPARE(failureMessage(refused), stopped);
-        QCOMPARE(m_fake->calls().size(), callsBefore);
-        QVERIFY(later.events.isEmpty());
+        if (forGood) {
+            // A stopped pipeline refuses further runs before touching anything.
+            const auto refused = run(pipeline, request(0, 2), later);
+            QCOMPARE(failureMessage(refused), stopped);
+            QCOMPARE(m_fake->calls().size(), callsBefore);
+            QVERIFY(later.events.isEmpty());
+        } else {
+            // The next run goes on as if nothing had happened.
+            m_fake->setScenario(QJsonObject{{u"download"_s, combinedDownload(3)}});
+            const auto next = run(pipeline, request(0, 2), later);
+            QVERIFY2(!next.error, qPrintable(failureMessage(next)));
+            QVERIFY(QFileInfo::exists(*next.value));
+            QCOMPARE(later.warnings, QStringList());
+        }
     }
 
     // The copy goes to a hidden partial file; a stop in the middle leaves nothing under the

@@ -46,7 +46,9 @@ public:
         ClipRequestPtr request;
         ProgressCallback onProgress;
         WarningCallback onWarning;
+        TitleCallback onTitle;
         Pending<QString> result;
+
     };
 
     // "prune", "clear" and "run:<videoId>" in call order.
@@ -62,12 +64,12 @@ public:
     std::exception_ptr maintenanceFailure;
     bool disposed = false;
 
-    QCoro::Task<QString> run(ClipRequestPtr request, ProgressCallback onProgress,
-                             WarningCallback onWarning) override {
+    QCoro::Task<QString> run(ClipRequestPtr request, Observer observer) override {
         record(u"run:"_s + request->videoId());
         if (disposed)
             throw StateFailure(u"Processing was stopped."_s);
-        runs.append(Run{request, std::move(onProgress), std::move(onWarning), {}});
+        runs.append(Run{request, std::move(observer.progress), std::move(observer.warning),
+                        std::move(observer.title), {}});
         const QFuture<QString> result = runs.last().result.future();
         co_return co_await result;
     }
@@ -80,12 +82,14 @@ public:
     QCoro::Task<void> pruneCache() override { return maintain(u"prune"_s); }
     QCoro::Task<void> clearCache() override { return maintain(u"clear"_s); }
 
+    // "stopRuns" is recorded as an event too.
+    void stopRuns() override {
+        record(u"stopRuns"_s);
+        stopUnsettled();
+    }
     void dispose() override {
         disposed = true;
-        for (Run &run : runs) {
-            if (!run.result.isSettled())
-                run.result.reject(StateFailure(u"Processing was stopped."_s));
-        }
+        stopUnsettled();
     }
 
     void complete(qsizetype index, const QString &path) { runs[index].result.resolve(path); }
@@ -104,6 +108,12 @@ public:
     [[nodiscard]] qsizetype count(const QString &event) const { return events.count(event); }
 
 private:
+    void stopUnsettled() {
+        for (Run &run : runs) {
+            if (!run.result.isSettled())
+                run.result.reject(StateFailure(u"Processing was stopped."_s));
+        }
+    }
     QCoro::Task<void> maintain(QString event) {
         record(event);
         if (holdMaintenance) {

@@ -189,6 +189,23 @@ def folder_writable(folder):
     return os.access(folder, os.W_OK) and bool(mode & 0o222)
 
 
+def print_to_files(argv, action):
+    """--print-to-file [WHEN:]TEMPLATE FILE: appends the expanded template and a newline to the
+    file, as the real one does before it downloads. The only field known is the action's
+    "title"; without one nothing is written."""
+    if "title" not in action:
+        return
+    opts = options(argv)
+    for i, arg in enumerate(opts[:-2]):
+        if arg != "--print-to-file":
+            continue
+        template = opts[i + 1]
+        if re.match(r"^\w+:", template):
+            template = template.split(":", 1)[1]
+        with open(expand(opts[i + 2], {}), "a", encoding="utf-8") as f:
+            f.write(expand(template, {"title": action["title"]}) + "\n")
+
+
 def finish(action, template=None):
     """Performs an action's files, output, wait and exit code."""
     for entry in action.get("files", []):
@@ -257,6 +274,7 @@ def main():
     action = action_for(kind, earlier)
 
     template = option_value(argv, "--output", "-o") or "%(title)s [%(id)s].%(ext)s"
+    print_to_files(argv, action)
     finish(action, template)
 
 

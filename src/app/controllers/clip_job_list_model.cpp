@@ -54,11 +54,19 @@ QVariant ClipJobListModel::data(const QModelIndex &index, int role) const {
     case RunningRole:
         return isRunning(job.status);
     case CanRetryRole:
-        return job.status == ClipJobStatus::failed;
+        return canRetry(job.status);
     case CanRemoveRole:
         return !isRunning(job.status);
     case CanCopyPathRole:
         return job.status == ClipJobStatus::completed && job.outputPath.has_value();
+    case TitleRole:
+        return optionalText(job.title);
+    case FailedRole:
+        return job.status == ClipJobStatus::failed;
+    case StoppedRole:
+        return job.status == ClipJobStatus::stopped;
+    case CanStopRole:
+        return isRunning(job.status);
     default:
         return {};
     }
@@ -82,6 +90,10 @@ QHash<int, QByteArray> ClipJobListModel::roleNames() const {
         {CanRetryRole, "canRetry"},
         {CanRemoveRole, "canRemove"},
         {CanCopyPathRole, "canCopyPath"},
+        {TitleRole, "title"},
+        {FailedRole, "failed"},
+        {StoppedRole, "stopped"},
+        {CanStopRole, "canStop"},
     };
 }
 

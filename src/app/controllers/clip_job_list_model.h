@@ -33,6 +33,10 @@ public:
         CanRetryRole,
         CanRemoveRole,
         CanCopyPathRole,
+        TitleRole, // the video's title, empty until known
+        FailedRole,
+        StoppedRole,
+        CanStopRole,
     };
     Q_ENUM(Role)
 
@@ -49,7 +53,7 @@ public:
     void append(ClipJobPtr job);
     // By identity; false when the job is not in the queue.
     bool remove(const ClipJob *job);
-    // Removes every completed or failed job, keeping the order of the others.
+    // Removes every finished job (completed, failed or stopped), keeping the order of the others.
     qsizetype removeFinished();
     // The job's fields changed.
     void refresh(const ClipJob *job);

@@ -69,8 +69,7 @@ void JobQueue::add(ClipRequestPtr request) {
 }
 
 void JobQueue::retry(const ClipJobPtr &job) {
-    if (m_disposed || !job || m_model->indexOf(job.get()) < 0 ||
-        job->status != ClipJobStatus::failed)
+    if (m_disposed || !job || m_model->indexOf(job.get()) < 0 || !canRetry(job->status))
         return;
     update([&] { job->resetForRetry(); }, job.get());
     startDrain();
@@ -80,6 +79,13 @@ void JobQueue::remove(const ClipJobPtr &job) {
     if (m_disposed || !job || isRunning(job->status) || m_model->indexOf(job.get()) < 0)
         return;
     update([&] { m_model->remove(job.get()); });
+}
+
+void JobQueue::stop(const ClipJobPtr &job) {
+    if (m_disposed || !job || !isRunning(job->status) || !m_running || m_stopping)
+        return;
+    m_stopping = job.get();
+    m_running->stopRuns();
 }
 
 void JobQueue::clearFinished() {
@@ -151,31 +157,40 @@ QCoro::Task<void> JobQueue::runJob(ClipJobPtr job) {
     try {
         // Held by this frame: the run must be able to finish even if the queue is deleted.
         const std::shared_ptr<ClipPipeline> runner = m_pipeline();
-        ClipPipeline::ProgressCallback onProgress = [self, job](bool encoding,
-                                                                std::optional<double> fraction) {
+        m_running = runner;
+        ClipPipeline::Observer observer;
+        observer.progress = [self, job](bool encoding, std::optional<double> fraction) {
             if (self)
                 self->onJobProgress(job, encoding, fraction);
         };
-        ClipPipeline::WarningCallback onWarning = [self, job,
-                                                   subtitlePassFailed](const QString &message) {
+        observer.warning = [self, job, subtitlePassFailed](const QString &message) {
             if (isFailedSubtitlePass(message))
                 *subtitlePassFailed = true;
             if (self)
                 self->onJobWarning(job, message);
         };
-        QCoro::Task<QString> run =
-            runner->run(job->request, std::move(onProgress), std::move(onWarning));
+        observer.title = [self, job](const QString &title) {
+            if (self)
+                self->onJobTitle(job, title);
+        };
+        QCoro::Task<QString> run = runner->run(job->request, std::move(observer));
         outputPath = co_await std::move(run);
     } catch (...) {
         failure = std::current_exception();
     }
     if (!self || m_disposed)
         co_return; // the application is closing; the job is left as it was
+    m_running.reset();
+    // A run that ended despite the stop (it was already past its last step) keeps its clip.
+    const bool stopped = std::exchange(m_stopping, nullptr) == job.get() && failure;
     // The job shows its end at once; a hint that needs yt-dlp's version (a read that can take
     // seconds) joins it as a warning once known, before the next job starts.
     update(
         [&] {
-            if (failure) {
+            if (stopped) {
+                job->progress.reset();
+                job->status = ClipJobStatus::stopped;
+            } else if (failure) {
                 job->error = errorText(failure);
                 job->progress.reset();
                 job->status = ClipJobStatus::failed;
@@ -186,6 +201,9 @@ QCoro::Task<void> JobQueue::runJob(ClipJobPtr job) {
             }
         },
         job.get());
+    Q_EMIT jobFinished(job);
+    if (stopped)
+        co_return;
     // An old yt-dlp is the usual reason why it stops working with the video service.
     if (isFailedDownload(failure) || *subtitlePassFailed) {
         QCoro::Task<std::optional<QString>> reading = m_tools->oldYtDlpHintNow();
@@ -208,6 +226,12 @@ void JobQueue::onJobProgress(const ClipJobPtr &job, bool encoding, std::optional
             job->progress = fraction;
         },
         job.get());
+}
+
+void JobQueue::onJobTitle(const ClipJobPtr &job, const QString &title) {
+    if (m_disposed)
+        return;
+    update([&] { job->title = title; }, job.get());
 }
 
 void JobQueue::onJobWarning(const ClipJobPtr &job, const QString &message) {

@@ -45,10 +45,14 @@ public:
     void add(ClipRequestPtr request);
     void retry(const ClipJobPtr &job);
     void remove(const ClipJobPtr &job);
+    // Stops a running job: its tool is stopped, what it made removed, and it ends as stopped;
+    // the queue goes on with the next job.
+    void stop(const ClipJobPtr &job);
     Q_INVOKABLE void clearFinished();
     // The queue view's actions, by job id.
     Q_INVOKABLE void retryJob(const QString &jobId) { retry(findById(jobId)); }
     Q_INVOKABLE void removeJob(const QString &jobId) { remove(findById(jobId)); }
+    Q_INVOKABLE void stopJob(const QString &jobId) { stop(findById(jobId)); }
     [[nodiscard]] ClipJobPtr findById(const QString &jobId) const {
         return m_model->findById(jobId);
     }
@@ -66,6 +70,8 @@ Q_SIGNALS:
     void changed();
     // The hint about an old yt-dlp, also added to the job's warning text.
     void toolHintAdded(const QString &jobId, const QString &hint);
+    // A job ran to its end: completed, failed or stopped (never for a job left by dispose()).
+    void jobFinished(const tessaro::ClipJobPtr &job);
 
 private:
     QCoro::Task<void> drain();
@@ -73,6 +79,7 @@ private:
     [[nodiscard]] ClipJobPtr nextQueued() const;
     void onJobProgress(const ClipJobPtr &job, bool encoding, std::optional<double> fraction);
     void onJobWarning(const ClipJobPtr &job, const QString &message);
+    void onJobTitle(const ClipJobPtr &job, const QString &title);
     // Applies a change (to the job `changedJob`, if any) and signals what it changed.
     void update(const std::function<void()> &change, const ClipJob *changedJob = nullptr);
 
@@ -81,6 +88,10 @@ private:
     ToolUpdates *m_tools;
     ClipJobListModel *m_model;
     bool m_draining = false;
+    // The running job whose stop the user asked for.
+    const ClipJob *m_stopping = nullptr;
+    // The pipeline of the job that runs.
+    std::shared_ptr<ClipPipeline> m_running;
     bool m_disposed = false;
     // The state as last signalled.
     struct Announced {

@@ -16,6 +16,8 @@ QString name(ClipJobStatus status) {
         return u"completed"_s;
     case ClipJobStatus::failed:
         return u"failed"_s;
+    case ClipJobStatus::stopped:
+        return u"stopped"_s;
     }
     return {};
 }
@@ -32,6 +34,8 @@ QString displayWord(ClipJobStatus status) {
         return u"Completed"_s;
     case ClipJobStatus::failed:
         return u"Failed"_s;
+    case ClipJobStatus::stopped:
+        return u"Stopped"_s;
     }
     return {};
 }

@@ -10,17 +10,23 @@
 
 namespace tessaro {
 
-enum class ClipJobStatus { queued, downloading, cutting, completed, failed };
+// stopped: the user stopped the job while it ran.
+enum class ClipJobStatus { queued, downloading, cutting, completed, failed, stopped };
 
 // queued, downloading, …
 [[nodiscard]] QString name(ClipJobStatus status);
-// "Queued", "Downloading", "Cutting", "Completed", "Failed": the queue view's word.
+// "Queued", "Downloading", "Cutting", "Completed", "Failed", "Stopped": the queue view's word.
 [[nodiscard]] QString displayWord(ClipJobStatus status);
 [[nodiscard]] inline bool isRunning(ClipJobStatus s) {
     return s == ClipJobStatus::downloading || s == ClipJobStatus::cutting;
 }
 [[nodiscard]] inline bool isFinished(ClipJobStatus s) {
-    return s == ClipJobStatus::completed || s == ClipJobStatus::failed;
+    return s == ClipJobStatus::completed || s == ClipJobStatus::failed ||
+           s == ClipJobStatus::stopped;
+}
+// A failed or stopped job can run again.
+[[nodiscard]] inline bool canRetry(ClipJobStatus s) {
+    return s == ClipJobStatus::failed || s == ClipJobStatus::stopped;
 }
 
 struct ClipJob {
@@ -33,6 +39,8 @@ struct ClipJob {
     std::optional<QString> error;
     std::optional<QString> warning;
     std::optional<QString> outputPath;
+    // The video's title as the download reported it; kept through a retry.
+    std::optional<QString> title;
 
     // Back to the queued state of a new job (a retry).
     void resetForRetry();

@@ -55,6 +55,7 @@ QCoro::Task<std::optional<SourceRecord>> cachedSource(PipelineStatePtr state, Cl
             state->ensureRunning();
             co_await state->cache.touch(entry->folder);
             source = probed;
+            run->nameTitle(readVideoTitle(entry->folder));
         }
     } catch (...) {
         failure = std::current_exception();
@@ -155,16 +156,14 @@ QCoro::Task<void> cleanUpAfterFailure(PipelineStatePtr state, ClipRunPtr run) {
 }
 
 QCoro::Task<QString> runClip(PipelineStatePtr state, ClipRequestPtr request,
-                             ClipPipeline::ProgressCallback onProgress,
-                             ClipPipeline::WarningCallback onWarning) {
+                             ClipPipeline::Observer observer) {
     state->ensureRunning();
     co_await checkOutputFolder(request->outputDirectory());
 
     auto makeWorkFolder = [parent = QDir::tempPath()] { return workFolders::create(parent); };
     auto run = std::make_shared<ClipRun>();
     run->request = request;
-    run->onProgress = std::move(onProgress);
-    run->onWarning = std::move(onWarning);
+    run->observer = std::move(observer);
     workFolders::WorkFolder workFolder = co_await fileWork::offThread(std::move(makeWorkFolder));
     run->workFolder = workFolder.path;
     // Held until the run is over, its files in the work and output folders gone or delivered.
@@ -206,13 +205,18 @@ QCoro::Task<QString> runClip(PipelineStatePtr state, ClipRequestPtr request,
 } // namespace
 
 ClipPipeline::ClipPipeline(BundledTools tools, QString cacheLocation)
-    : m_state(std::make_shared<PipelineState>(std::move(tools), std::move(cacheLocation))) {}
+    : m_tools(std::move(tools)), m_cacheLocation(std::move(cacheLocation)),
+      m_state(std::make_shared<PipelineState>(m_tools, m_cacheLocation)) {}
 
 ClipPipeline::~ClipPipeline() = default;
 
-QCoro::Task<QString> ClipPipeline::run(ClipRequestPtr request, ProgressCallback onProgress,
-                                       WarningCallback onWarning) {
-    return runClip(m_state, std::move(request), std::move(onProgress), std::move(onWarning));
+QCoro::Task<QString> ClipPipeline::run(ClipRequestPtr request, Observer observer) {
+    auto state = std::make_shared<PipelineState>(m_tools, m_cacheLocation);
+    if (m_state->stopped())
+        state->dispose();
+    std::erase_if(m_runs, [](const std::weak_ptr<PipelineState> &run) { return run.expired(); });
+    m_runs.push_back(state);
+    return runClip(std::move(state), std::move(request), std::move(observer));
 }
 
 QCoro::Task<void> ClipPipeline::pruneCache() {
@@ -223,8 +227,17 @@ QCoro::Task<void> ClipPipeline::clearCache() {
     return m_state->cache.clear();
 }
 
+void ClipPipeline::stopRuns() {
+    for (const std::weak_ptr<PipelineState> &run : std::exchange(m_runs, {})) {
+        if (const std::shared_ptr<PipelineState> state = run.lock())
+            state->dispose();
+    }
+}
+
 void ClipPipeline::dispose() {
-    m_state->dispose();
+    if (m_state)
+        m_state->dispose();
+    stopRuns();
 }
 
 } // namespace tessaro

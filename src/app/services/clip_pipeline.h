@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace tessaro {
 
@@ -21,25 +22,42 @@ public:
     // encoding: false while the source is obtained, true while the clip is cut.
     using ProgressCallback = std::function<void(bool encoding, std::optional<double> fraction)>;
     using WarningCallback = std::function<void(const QString &message)>;
+    using TitleCallback = std::function<void(const QString &title)>;
+
+    // What a run reports while it works; any member may be left empty.
+    struct Observer {
+        ProgressCallback progress;
+        WarningCallback warning;
+        // The video's title, once, as soon as the download (or the cached source) names it.
+        TitleCallback title;
+    };
 
     // `cacheLocation` as for SourceCache: empty means the platform's per-user cache folder.
     explicit ClipPipeline(BundledTools tools, QString cacheLocation = {});
     virtual ~ClipPipeline();
 
     // Yields the full path of the delivered clip. Raises a failure when the clip cannot be made.
-    virtual QCoro::Task<QString> run(ClipRequestPtr request, ProgressCallback onProgress,
-                                     WarningCallback onWarning);
+    virtual QCoro::Task<QString> run(ClipRequestPtr request, Observer observer);
     virtual QCoro::Task<void> pruneCache();
     virtual QCoro::Task<void> clearCache();
-    // Stops for good; a running tool is killed. Synchronous.
+    // Stops the runs in progress: each kills its running tool, removes what it made and ends
+    // with "Processing was stopped."; later runs start as usual. Synchronous.
+    virtual void stopRuns();
+    // Stops for good: the runs in progress as stopRuns() does, and every later one at once.
+    // Synchronous.
     virtual void dispose();
 
 protected:
     ClipPipeline() = default; // for test doubles
 
 private:
-    // Shared with the runs in progress, which may outlive the pipeline object.
+    BundledTools m_tools;
+    QString m_cacheLocation;
+    // The cache maintenance's state, whose stop flag is also the pipeline's stop for good.
     std::shared_ptr<PipelineState> m_state;
+    // Each run has a state of its own, so that it can be stopped alone; the run holds it, and it
+    // may outlive the pipeline object.
+    std::vector<std::weak_ptr<PipelineState>> m_runs;
 };
 
 } // namespace tessaro

@@ -20,13 +20,20 @@ void PipelineState::dispose() {
 }
 
 void ClipRun::progress(bool encoding, std::optional<double> fraction) const {
-    if (onProgress)
-        onProgress(encoding, fraction);
+    if (observer.progress)
+        observer.progress(encoding, fraction);
 }
 
 void ClipRun::warn(const QString &message) const {
-    if (onWarning)
-        onWarning(message);
+    if (observer.warning)
+        observer.warning(message);
+}
+
+void ClipRun::nameTitle(const QString &title) {
+    if (title.isEmpty() || std::exchange(m_titled, true))
+        return;
+    if (observer.title)
+        observer.title(title);
 }
 
 QString nativePath(const QString &path) {

@@ -1,6 +1,7 @@
-// What a clip pipeline shares with the runs it starts: the tools, the one tool runner, the
-// source cache and the stop flag. Runs hold it by shared pointer, so that a run suspended in a
-// wait never touches a pipeline that has gone away; pool threads read the stop flag directly.
+// What a run works with: the tools, its one tool runner, the source cache and its stop flag
+// (the pipeline's maintenance has one too). Runs hold it by shared pointer, so that a run
+// suspended in a wait never touches a pipeline that has gone away; pool threads read the stop
+// flag directly.
 #pragma once
 
 #include "domain/clip_request.h"
@@ -41,7 +42,7 @@ public:
     PipelineState(BundledTools tools, QString cacheLocation);
 
     [[nodiscard]] bool stopped() const { return stop->load(); }
-    // Raises StateFailure("Processing was stopped.") once the pipeline is stopped.
+    // Raises StateFailure("Processing was stopped.") once stopped.
     void ensureRunning() const;
     void dispose();
 
@@ -56,8 +57,7 @@ using PipelineStatePtr = std::shared_ptr<PipelineState>;
 // What one run knows about itself; the clean-up reads the output fields.
 struct ClipRun {
     ClipRequestPtr request;
-    ClipPipeline::ProgressCallback onProgress;
-    ClipPipeline::WarningCallback onWarning;
+    ClipPipeline::Observer observer;
     QString workFolder;
     // The file in the output folder: the partial clip while it is written, then the clip.
     std::optional<QString> output;
@@ -68,6 +68,11 @@ struct ClipRun {
 
     void progress(bool encoding, std::optional<double> fraction) const;
     void warn(const QString &message) const;
+    // Reports the title once; an empty one is not reported.
+    void nameTitle(const QString &title);
+
+private:
+    bool m_titled = false;
 };
 
 using ClipRunPtr = std::shared_ptr<ClipRun>;

@@ -3,6 +3,8 @@
 #include "services/source_probe.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <cmath>
 
@@ -34,8 +36,27 @@ QStringList downloadArguments(const BundledTools &tools, const ClipRequest &requ
               << u"download:clip-progress:%(progress._percent_str)s"_s << u"--format"_s
               << formatSelector(request.quality()) << u"--format-sort"_s << u"height"_s
               << u"--output"_s << outputTemplate(workFolder, u"source.%(format_id)s.%(ext)s"_s)
-              << u"--"_s << request.url();
+              // The title comes with the download, before its first byte: no request of its own.
+              << u"--print-to-file"_s << u"video:%(title)s"_s
+              << outputTemplate(workFolder, QString::fromUtf16(titleFileName)) << u"--"_s
+              << request.url();
     return arguments;
+}
+
+QString readVideoTitle(const QString &folder) {
+    QFile file(QDir(folder).filePath(QString::fromUtf16(titleFileName)));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QString title = QString::fromUtf8(file.read(4096));
+    // A cut through the last character leaves a replacement character.
+    while (title.endsWith(QChar::ReplacementCharacter))
+        title.chop(1);
+    for (QChar &c : title) {
+        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
+            c == QChar::ParagraphSeparator)
+            c = u' ';
+    }
+    return title.simplified();
 }
 
 std::optional<double> downloadProgress(const QString &line) {
@@ -57,12 +78,16 @@ QCoro::Task<SourceRecord> downloadSource(PipelineStatePtr state, ClipRunPtr run)
     const ToolProcess::LineCallback onLine = [state, run](const QString &line) {
         if (state->stopped())
             return;
-        if (const auto fraction = downloadProgress(line))
+        if (const auto fraction = downloadProgress(line)) {
+            // The title file is written before the first byte of media, and it is a line long.
+            run->nameTitle(readVideoTitle(run->workFolder));
             run->progress(false, *fraction);
+        }
     };
     const std::optional<std::chrono::milliseconds> noLimit;
     const ToolResult result = co_await state->process.run(executable, arguments, onLine, noLimit);
     result.requireSuccess(u"Download failed"_s);
+    run->nameTitle(readVideoTitle(run->workFolder));
 
     state->ensureRunning();
     SourceRecord source = co_await probeSource(state, run->workFolder);
@@ -71,6 +96,9 @@ QCoro::Task<SourceRecord> downloadSource(PipelineStatePtr state, ClipRunPtr run)
     QStringList files{source.video};
     if (source.audio != source.video)
         files << source.audio;
+    const QString titleFile = QDir(run->workFolder).filePath(QString::fromUtf16(titleFileName));
+    if (QFileInfo::exists(titleFile))
+        files << titleFile;
     const QString videoId = run->request->videoId();
     const QString qualityName = name(run->request->quality());
     std::exception_ptr failure;

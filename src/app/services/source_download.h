@@ -19,10 +19,17 @@ namespace tessaro {
 // The complete download command line after the executable.
 [[nodiscard]] QStringList downloadArguments(const BundledTools &tools, const ClipRequest &request,
                                             const QString &workFolder);
+// The file in the work folder (and in a cache entry) that holds the video's title, written by
+// the download itself.
+inline constexpr char16_t titleFileName[] = u"title.txt";
+// The title in `folder`'s title file as one line of plain text (control characters become
+// spaces, at most 4 KiB are read); empty when there is none.
+[[nodiscard]] QString readVideoTitle(const QString &folder);
 // The fraction a "clip-progress:" line of yt-dlp reports, or none for any other line.
 [[nodiscard]] std::optional<double> downloadProgress(const QString &line);
 
 // Runs yt-dlp, probes what it wrote and stores it in the cache (a failed store is a warning).
+// The title is reported as soon as the download has begun.
 QCoro::Task<SourceRecord> downloadSource(PipelineStatePtr state, ClipRunPtr run);
 
 } // namespace tessaro
