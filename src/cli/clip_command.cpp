@@ -116,7 +116,7 @@ QCoro::Task<int> ClipCommand::makeClip() {
     if (jobs.isEmpty())
         co_return co_await waitForStopped(); // disposed meanwhile
     m_job = jobs.last();
-    showProgress(m_job->status, m_job->progress);
+    showProgress(m_job->status, m_job->progress, m_job->title);
     // Until the queue is done with the job: a hint about an old yt-dlp joins its warnings after
     // the job has ended.
     while ((!isFinished(m_job->status) || m_controller->isDraining()) && !m_stopping) {
@@ -197,21 +197,22 @@ int ClipCommand::report() {
 
 void ClipCommand::onControllerChanged() {
     if (m_job)
-        showProgress(m_job->status, m_job->progress);
+        showProgress(m_job->status, m_job->progress, m_job->title);
     m_change.finish();
 }
 
-void ClipCommand::showProgress(ClipJobStatus status, std::optional<double> progress) {
+void ClipCommand::showProgress(ClipJobStatus status, std::optional<double> progress,
+                               const std::optional<QString> &title) {
     if (m_liveProgress) {
         // The controller also notifies for changes that leave the job as it was.
-        const QString line = ProgressLine::render(status, progress);
+        const QString line = ProgressLine::withTitle(ProgressLine::render(status, progress), title);
         if (m_progressShown && line == m_liveLine)
             return;
         writeText(stderr, u'\r' + line);
         m_liveLine = line;
         m_progressShown = true;
     } else if (const std::optional<QString> line = m_progress.logLine(status, progress)) {
-        writeText(stderr, *line + u'\n');
+        writeText(stderr, ProgressLine::withTitle(*line, title) + u'\n');
     }
 }
 

@@ -52,7 +52,8 @@ private:
     int report();
 
     void onControllerChanged();
-    void showProgress(ClipJobStatus status, std::optional<double> progress);
+    void showProgress(ClipJobStatus status, std::optional<double> progress,
+                      const std::optional<QString> &title);
     void endProgress();
     void printWarning(const QString &text);
     void printError(const QString &text);

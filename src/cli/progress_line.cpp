@@ -35,6 +35,21 @@ QString ProgressLine::render(ClipJobStatus status, std::optional<double> progres
     return line;
 }
 
+QString ProgressLine::withTitle(const QString &line, const std::optional<QString> &title,
+                                int maxLength) {
+    if (!title || title->isEmpty())
+        return line;
+    QString shown = *title;
+    if (shown.size() > maxLength) {
+        qsizetype cut = maxLength - 1;
+        // Not between the halves of a surrogate pair.
+        if (shown.at(cut).isLowSurrogate())
+            --cut;
+        shown = shown.left(cut) + u'…';
+    }
+    return line + u"  "_s + shown;
+}
+
 std::optional<QString> ProgressLine::logLine(ClipJobStatus status, std::optional<double> progress) {
     const std::optional<int> tenths =
         progress ? std::optional<int>(percent(*progress) / 10) : std::nullopt;

@@ -19,6 +19,12 @@ public:
     [[nodiscard]] static QString render(ClipJobStatus status, std::optional<double> progress,
                                         int barWidth = 30);
 
+    // `line` followed by the video's title, cut to `maxLength` characters with "…"; `line` alone
+    // while the title is not known. The title never changes once known, so a redrawn line only
+    // ever grows by it once.
+    [[nodiscard]] static QString withTitle(const QString &line, const std::optional<QString> &title,
+                                           int maxLength = 60);
+
     // The log line for this state ("Downloading", "Downloading 40%"), or none when it repeats
     // the last one at a grain of ten percent.
     [[nodiscard]] std::optional<QString> logLine(ClipJobStatus status,

@@ -50,6 +50,25 @@ private Q_SLOTS:
         }
     }
 
+    void titleFollowsTheLine_data() {
+        QTest::addColumn<std::optional<QString>>("title");
+        QTest::addColumn<QString>("line");
+        QTest::addRow("unknown") << std::optional<QString>() << u"Cutting"_s;
+        QTest::addRow("empty") << std::optional<QString>(u""_s) << u"Cutting"_s;
+        QTest::addRow("short") << std::optional<QString>(u"Ein Lied"_s) << u"Cutting  Ein Lied"_s;
+        QTest::addRow("cut") << std::optional<QString>(u"abcdefghijkl"_s)
+                             << u"Cutting  abcdefghi…"_s;
+        // 😀 is two UTF-16 units: the cut never splits it.
+        QTest::addRow("cut before a pair") << std::optional<QString>(u"abcdefgh😀xyz"_s)
+                                           << u"Cutting  abcdefgh…"_s;
+        QTest::addRow("exactly the room") << std::optional<QString>(u"abcdefghij"_s)
+                                          << u"Cutting  abcdefghij"_s;
+    }
+    void titleFollowsTheLine() {
+        QFETCH(std::optional<QString>, title);
+        QTEST(ProgressLine::withTitle(u"Cutting"_s, title, 10), "line");
+    }
+
     void logLines_data() {
         QTest::addColumn<QList<Step>>("steps");
         QTest::addColumn<QStringList>("lines");

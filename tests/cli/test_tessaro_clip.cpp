@@ -206,7 +206,9 @@ private Q_SLOTS:
     }
 
     void savesTheClipAndPrintsItsPath() {
-        m_fake->setScenario({{u"download"_s, download()},
+        QJsonObject titled = download();
+        titled.insert(u"title"_s, u"Ein Lied — 歌"_s);
+        m_fake->setScenario({{u"download"_s, titled},
                              {u"metadata"_s, metadata()},
                              {u"subtitles-manual"_s, englishSubtitles()}});
         const QString out = home(u"out"_s);
@@ -222,8 +224,9 @@ private Q_SLOTS:
         // Not a terminal: a line per status change, ending with the outcome.
         const QStringList lines = result.err.split(u'\n', Qt::SkipEmptyParts);
         QVERIFY2(lines.contains(u"Downloading"_s), qPrintable(result.err));
-        QVERIFY2(lines.contains(u"Cutting 0%"_s), qPrintable(result.err));
-        QCOMPARE(lines.last(), u"Completed 100%"_s);
+        // The title once the download has named it.
+        QVERIFY2(lines.contains(u"Cutting 0%  Ein Lied — 歌"_s), qPrintable(result.err));
+        QCOMPARE(lines.last(), u"Completed 100%  Ein Lied — 歌"_s);
         QVERIFY(!result.err.contains(u'\r'));
         QCOMPARE(leftoverWorkFolders(), QStringList());
     }

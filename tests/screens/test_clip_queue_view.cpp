@@ -8,6 +8,7 @@
 #include "render_support.h"
 #include "screens/workspace/queue/path_copier.h"
 #include "services/clipboard_service.h"
+#include "services/desktop_shell.h"
 #include "theme/app_theme.h"
 
 #include <QAccessible>
@@ -15,6 +16,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -72,6 +74,13 @@ public:
 
 public Q_SLOTS:
     void open(const QUrl &url) { urls << url; }
+};
+
+// Stands in for the desktop shell: records the files it is asked to show in their folders.
+class RecordingShell : public DesktopShell {
+public:
+    QStringList shown;
+    void showInFolder(const QString &path) override { shown << path; }
 };
 
 class TestClipQueueView : public QObject {
@@ -201,23 +210,30 @@ private Q_SLOTS:
 
         struct Expected {
             QString id, status;
-            bool remove, retry, progress, copy;
+            bool remove, retry, progress, copy, stop;
         };
-        const QList<Expected> table{
-            {u"1"_s, u"Failed"_s, true, true, false, false},
-            {u"2"_s, u"Completed"_s, true, false, false, true},
-            {u"3"_s, u"Cutting · 25%"_s, false, false, true, false},
-            {u"4"_s, u"Queued"_s, true, false, false, false},
+        const auto check = [&](const QList<Expected> &table) {
+            for (const Expected &row : table) {
+                QTRY_VERIFY_WITH_TIMEOUT(card(row.id), deadline);
+                QTRY_COMPARE_WITH_TIMEOUT(text(inCard(row.id, u"statusLabel"_s)), row.status,
+                                          deadline);
+                QCOMPARE(inCard(row.id, u"removeButton"_s)->isVisible(), row.remove);
+                QCOMPARE(inCard(row.id, u"retryButton"_s)->isVisible(), row.retry);
+                QCOMPARE(inCard(row.id, u"progressBar"_s)->isVisible(), row.progress);
+                for (const char *pathAction : {"copyPathButton", "openClipButton",
+                                               "showInFolderButton"})
+                    QCOMPARE(inCard(row.id, QString::fromLatin1(pathAction))->isVisible(),
+                             row.copy);
+                QCOMPARE(inCard(row.id, u"stopButton"_s)->isVisible(), row.stop);
+                QCOMPARE(text(inCard(row.id, u"qualityLabel"_s)), u"720p"_s);
+            }
         };
-        for (const Expected &row : table) {
-            QTRY_VERIFY_WITH_TIMEOUT(card(row.id), deadline);
-            QTRY_COMPARE_WITH_TIMEOUT(text(inCard(row.id, u"statusLabel"_s)), row.status, deadline);
-            QCOMPARE(inCard(row.id, u"removeButton"_s)->isVisible(), row.remove);
-            QCOMPARE(inCard(row.id, u"retryButton"_s)->isVisible(), row.retry);
-            QCOMPARE(inCard(row.id, u"progressBar"_s)->isVisible(), row.progress);
-            QCOMPARE(inCard(row.id, u"copyPathButton"_s)->isVisible(), row.copy);
-            QCOMPARE(text(inCard(row.id, u"qualityLabel"_s)), u"720p"_s);
-        }
+        check({
+            {u"1"_s, u"Failed"_s, true, true, false, false, false},
+            {u"2"_s, u"Completed"_s, true, false, false, true, false},
+            {u"3"_s, u"Cutting · 25%"_s, false, false, true, false, true},
+            {u"4"_s, u"Queued"_s, true, false, false, false, false},
+        });
         const QColor error = AppTheme::light().colors.error;
         QCOMPARE(inCard(u"1"_s, u"statusLabel"_s)->property("color").value<QColor>(), error);
         QColor border = inCard(u"1"_s, u"cardFrame"_s)
@@ -235,6 +251,17 @@ private Q_SLOTS:
         QCOMPARE(border, AppTheme::light().colors.outlineVariant);
         QCOMPARE(inCard(u"4"_s, u"statusLabel"_s)->property("color").value<QColor>(),
                  AppTheme::light().colors.onSurfaceVariant);
+
+        // "Stop" on the running job: it ends as stopped, in a colour of its own, and can be
+        // retried or removed like a failed one.
+        click(inCard(u"3"_s, u"stopButton"_s));
+        QTRY_COMPARE_WITH_TIMEOUT(controller().jobs().at(2)->status, ClipJobStatus::stopped,
+                                  deadline);
+        QCOMPARE(pipeline().count(u"stopRuns"_s), 1);
+        check({{u"3"_s, u"Stopped"_s, true, true, false, false, false}});
+        QCOMPARE(inCard(u"3"_s, u"statusLabel"_s)->property("color").value<QColor>(),
+                 AppTheme::light().colors.tertiary);
+        QVERIFY(!inCard(u"3"_s, u"errorMessage"_s)->isVisible());
 
         // The failed job's "Retry" hands its id to the screen, which requeues it.
         click(inCard(u"1"_s, u"retryButton"_s));
@@ -268,7 +295,7 @@ private Q_SLOTS:
         QCOMPARE(bar->property("indeterminate").toBool(), false);
         QCOMPARE(bar->property("position").toDouble(), 0.4996);
         QCOMPARE(text(inCard(u"1"_s, u"timeLine"_s)), u"00:00 → 01:30 · 01:30"_s);
-        QCOMPARE(text(inCard(u"1"_s, u"videoIdLabel"_s)), u"aaaaaaaaaaa"_s);
+        QCOMPARE(text(inCard(u"1"_s, u"headingLabel"_s)), u"aaaaaaaaaaa"_s);
         QCOMPARE(text(inCard(u"1"_s, u"qualityLabel"_s)), u"1080p"_s);
 
         pipeline().runs[0].onProgress(false, std::nullopt);
@@ -458,6 +485,72 @@ private Q_SLOTS:
         QCOMPARE(QColor(frame.pixel(inside)), AppTheme::light().colors.surfaceContainerLow);
     }
 
+    // Once the download names the video, its title heads the card, on one line however long and
+    // in whatever script, never read as markup; the id moves to the second line and the full
+    // title is in the tooltip. Rendered light and dark with a stopped card beside it.
+    void titleHeadsTheCard() {
+        QVERIFY(showQueue());
+        controller().add(makeRequest(u"aaaaaaaaaaa"_s, 90, 120));
+        startNextJob();
+        QTRY_VERIFY_WITH_TIMEOUT(card(u"1"_s), deadline);
+        QQuickItem *heading = inCard(u"1"_s, u"headingLabel"_s);
+        QCOMPARE(text(heading), u"aaaaaaaaaaa"_s);
+        QCOMPARE(text(inCard(u"1"_s, u"timeLine"_s)), u"01:30 → 02:00 · 00:30"_s);
+
+        const QString title = u"<b>Live</b> at the Hall — 東京ドーム公演 2024 · مباشر · "_s +
+                              QString(u"very long title "_s).repeated(12);
+        pipeline().runs.last().onTitle(title);
+        QTRY_COMPARE_WITH_TIMEOUT(text(heading), title, deadline);
+        QCOMPARE(text(inCard(u"1"_s, u"timeLine"_s)), u"aaaaaaaaaaa · 01:30 → 02:00 · 00:30"_s);
+        QVERIFY(heading->property("truncated").toBool());
+        QCOMPARE(heading->property("lineCount").toInt(), 1);
+        QTest::mouseMove(m_view.get(), heading->mapToScene({5, heading->height() / 2}).toPoint());
+        QObject *tip = heading->findChild<QObject *>(u"titleToolTip"_s);
+        QVERIFY(tip);
+        QCOMPARE(tip->property("text").toString(), title);
+        QQuickItem *tipText = tip->property("contentItem").value<QQuickItem *>();
+        QTRY_VERIFY_WITH_TIMEOUT(tipText && tipText->isVisible(), deadline);
+        QCOMPARE(tipText->property("textFormat").toInt(), int(Qt::PlainText));
+        // Away, so that no tooltip covers the renders.
+        QTest::mouseMove(m_view.get(), {m_view->width() - 2, m_view->height() - 2});
+        QTRY_VERIFY_WITH_TIMEOUT(!tipText->isVisible(), deadline);
+        QAccessibleInterface *cardInfo = QAccessible::queryAccessibleInterface(card(u"1"_s));
+        QCOMPARE(cardInfo->text(QAccessible::Name),
+                 title + u", aaaaaaaaaaa, Downloading"_s);
+
+        // A second job, stopped while it downloads.
+        pipeline().complete(0, u"/home/me/Clips/aaaaaaaaaaa_90-120.mkv"_s);
+        controller().add(makeRequest(u"bbbbbbbbbbb"_s));
+        startNextJob();
+        const QString markup = u"<b>Short</b> &amp; sweet"_s;
+        pipeline().runs.last().onTitle(markup);
+        controller().queue()->stopJob(u"2"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(text(inCard(u"2"_s, u"statusLabel"_s)), u"Stopped"_s, deadline);
+        QQuickItem *shortHeading = inCard(u"2"_s, u"headingLabel"_s);
+        QCOMPARE(text(shortHeading), markup);
+        // Drawn as text: the tags and the entity take their room.
+        const QFontMetricsF metrics(shortHeading->property("font").value<QFont>());
+        QVERIFY(!shortHeading->property("truncated").toBool());
+        QVERIFY2(shortHeading->property("contentWidth").toReal() >=
+                     metrics.horizontalAdvance(markup) - 1,
+                 qPrintable(shortHeading->property("contentWidth").toString()));
+
+        AppTheme *theme = m_view->engine()->singletonInstance<AppTheme *>(
+            qmlTypeId("Tessaro", 1, 0, "AppTheme"));
+        for (const bool dark : {false, true}) {
+            theme->setDarkWithoutTransition(dark);
+            const QImage frame = test::grabFrame(*m_view, deadline);
+            QVERIFY(!frame.isNull());
+            QVERIFY(frame.save(test::rendersFolder() + u"/clip-queue-titles-%1.png"_s.arg(
+                                                          dark ? u"dark"_s : u"light"_s)));
+            // The stopped status in its own colour.
+            QQuickItem *status = inCard(u"2"_s, u"statusLabel"_s);
+            QCOMPARE(status->property("color").value<QColor>(),
+                     (dark ? AppTheme::dark() : AppTheme::light()).colors.tertiary);
+        }
+        theme->setDarkWithoutTransition(false);
+    }
+
     // A queue taller than its panel shows a scroll bar at the list's right edge, so it does not
     // look cut off; a short one shows none. The page scrolls as before.
     void aLongQueueShowsAScrollBar() {
@@ -488,15 +581,27 @@ private Q_SLOTS:
                  thumb->property("color").value<QColor>().rgb());
     }
 
-    // "Open clip" on a completed card opens the clip with the desktop's default program; a clip
-    // that is no longer there says so, and nothing is opened.
+    // "Open clip" on a completed card opens the clip with the desktop's default program and "Show
+    // in folder" asks the desktop to show it in its folder; a clip that is no longer there says
+    // so, and nothing is opened.
     void openClipOpensTheSavedFile_data() {
         QTest::addColumn<bool>("there");
-        QTest::addRow("there") << true;
-        QTest::addRow("gone") << false;
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("name");
+        for (const bool there : {true, false}) {
+            const char *where = there ? "there" : "gone";
+            QTest::addRow("open, %s", where) << there << u"openClipButton"_s << u"Open clip"_s;
+            QTest::addRow("show in folder, %s", where)
+                << there << u"showInFolderButton"_s << u"Show in folder"_s;
+        }
     }
     void openClipOpensTheSavedFile() {
         QFETCH(bool, there);
+        QFETCH(QString, button);
+        QFETCH(QString, name);
+        auto *shell = new RecordingShell;
+        DesktopShell::install(std::unique_ptr<DesktopShell>(shell));
+        const auto uninstall = qScopeGuard([] { DesktopShell::install(nullptr); });
         QTemporaryDir folder;
         const QString path = folder.filePath(u"aaaaaaaaaaa_0-10.mkv"_s);
         if (there) {
@@ -508,20 +613,23 @@ private Q_SLOTS:
         const auto unset = qScopeGuard([] { QDesktopServices::unsetUrlHandler(u"file"_s); });
         QVERIFY(showQueue());
         runAndComplete(u"aaaaaaaaaaa"_s, path);
-        QTRY_VERIFY_WITH_TIMEOUT(isShown(inCard(u"1"_s, u"openClipButton"_s)), deadline);
-        QQuickItem *button = inCard(u"1"_s, u"openClipButton"_s);
-        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(button);
+        QTRY_VERIFY_WITH_TIMEOUT(isShown(inCard(u"1"_s, button)), deadline);
+        QQuickItem *pressed = inCard(u"1"_s, button);
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(pressed);
         QCOMPARE(accessible->role(), QAccessible::Button);
-        QCOMPARE(accessible->text(QAccessible::Name), u"Open clip"_s);
-        click(button);
+        QCOMPARE(accessible->text(QAccessible::Name), name);
+        click(pressed);
+        const bool opens = button == u"openClipButton"_s;
         if (there) {
-            QTRY_COMPARE_WITH_TIMEOUT(opened.urls, QList<QUrl>{QUrl::fromLocalFile(path)},
-                                      deadline);
+            QTRY_VERIFY_WITH_TIMEOUT(!opened.urls.isEmpty() || !shell->shown.isEmpty(), deadline);
+            QCOMPARE(opened.urls, opens ? QList<QUrl>{QUrl::fromLocalFile(path)} : QList<QUrl>());
+            QCOMPARE(shell->shown, opens ? QStringList() : QStringList{path});
             QCOMPARE(text(item(u"notice"_s)), QString());
         } else {
             QTRY_COMPARE_WITH_TIMEOUT(text(item(u"notice"_s)),
                                       u"The clip is no longer at "_s + path + u"."_s, deadline);
             QVERIFY(opened.urls.isEmpty());
+            QVERIFY(shell->shown.isEmpty());
         }
     }
 
@@ -552,6 +660,7 @@ private Q_SLOTS:
             {findItem(inCard(u"1"_s, u"warningMessage"_s), u"messageHead"_s), u"Warning, closed"_s},
             {inCard(u"2"_s, u"removeButton"_s), u"Remove from queue"_s},
             {inCard(u"2"_s, u"openClipButton"_s), u"Open clip"_s},
+            {inCard(u"2"_s, u"showInFolderButton"_s), u"Show in folder"_s},
             {inCard(u"2"_s, u"copyPathButton"_s), u"Copy output path"_s},
         };
         m_view->requestActivate();

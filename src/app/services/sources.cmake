@@ -22,3 +22,12 @@ list(APPEND APP_SOURCES
     services/tool_inventory.h services/tool_inventory.cpp
     services/yt_dlp_updater.h services/yt_dlp_updater.cpp
     services/yt_dlp_trouble.h services/yt_dlp_trouble.cpp)
+list(APPEND APP_SOURCES services/desktop_shell.h services/desktop_shell.cpp)
+# The freedesktop services over D-Bus where Qt has it (not on Windows).
+if(NOT WIN32)
+    find_package(Qt6 QUIET COMPONENTS DBus)
+    if(Qt6DBus_FOUND)
+        set(TESSARO_HAVE_DBUS ON)
+        list(APPEND APP_SOURCES services/freedesktop_shell.h services/freedesktop_shell.cpp)
+    endif()
+endif()

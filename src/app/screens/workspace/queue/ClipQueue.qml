@@ -79,6 +79,7 @@ WorkspacePanel {
             width: list.width - (scrollBar.visible ? scrollBar.width + 4 : 0)
             onRemoveRequested: queue.jobQueue.removeJob(card.jobId)
             onRetryRequested: queue.retryRequested(card.jobId)
+            onStopRequested: queue.jobQueue.stopJob(card.jobId)
             // A card whose button takes the keyboard focus scrolls fully into view.
             onActiveFocusChanged: if (activeFocus) list.positionViewAtIndex(index, ListView.Contain)
         }

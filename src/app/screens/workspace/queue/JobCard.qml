@@ -3,8 +3,8 @@ import QtQuick
 import QtQuick.Layouts
 import Tessaro
 
-// One job of the queue: what it cuts, its state and progress, its error and warning and, once
-// done, where the clip was saved. A delegate of the job list model: every text comes from the
+// One job of the queue: what it cuts (headed by the video's title once known), its state and
+// progress, its error and warning and, once done, where the clip was saved. A delegate of the job list model: every text comes from the
 // model's roles, and the open state of the message blocks is written back to it.
 // A focus scope, so that the card knows when the keyboard is on one of its buttons.
 FocusScope {
@@ -14,6 +14,7 @@ FocusScope {
     required property var model
     required property string jobId
     required property string videoId
+    required property string title
     required property string startText
     required property string endText
     required property string lengthText
@@ -33,17 +34,28 @@ FocusScope {
     required property bool canRemove
     required property bool canRetry
     required property bool canCopyPath
-
-    readonly property bool failed: canRetry
+    required property bool canStop
+    required property bool failed
+    required property bool stopped
 
     signal removeRequested()
     signal retryRequested()
+    signal stopRequested()
+
+    // The Stop button had the keyboard when it was pressed: Retry, which takes its place, gets it.
+    property bool stoppedByKeyboard: false
 
     objectName: "jobCard-" + jobId
     implicitHeight: content.implicitHeight + 2 * 16
 
+    onCanRetryChanged: {
+        if (canRetry && stoppedByKeyboard)
+            retryButton.forceActiveFocus(Qt.TabFocusReason)
+        stoppedByKeyboard = false
+    }
+
     Accessible.role: Accessible.Grouping
-    Accessible.name: videoId + ", " + statusText
+    Accessible.name: (title.length > 0 ? title + ", " : "") + videoId + ", " + statusText
 
     Rectangle {
         id: frame
@@ -81,24 +93,56 @@ FocusScope {
                 spacing: 2
 
                 AppText {
-                    objectName: "videoIdLabel"
+                    id: heading
+                    objectName: "headingLabel"
                     Layout.fillWidth: true
-                    text: card.videoId
+                    text: card.title.length > 0 ? card.title : card.videoId
                     textStyle: AppTheme.typography.titleSmall
                     elide: Text.ElideRight
                     maximumLineCount: 1
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
+
+                    HoverHandler {
+                        id: headingHover
+                    }
+                    LazyToolTip {
+                        owner: heading
+                        toolTipName: "titleToolTip"
+                        text: card.title
+                        shown: headingHover.hovered && card.title.length > 0
+                    }
                 }
                 AppText {
                     objectName: "timeLine"
                     Layout.fillWidth: true
-                    text: card.startText + " → " + card.endText + " · " + card.lengthText
+                    text: (card.title.length > 0 ? card.videoId + " · " : "")
+                          + card.startText + " → " + card.endText + " · " + card.lengthText
                     textStyle: AppTheme.typography.bodySmall
                     color: AppTheme.colors.onSurfaceVariant
                     elide: Text.ElideRight
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
+                }
+            }
+
+            AppIconButton {
+                objectName: "stopButton"
+                Layout.alignment: Qt.AlignTop
+                visible: card.canStop
+                iconSize: 18
+                toolTip: "Stop"
+                onClicked: {
+                    card.stoppedByKeyboard = activeFocus
+                    card.stopRequested()
+                }
+
+                Rectangle {
+                    anchors.centerIn: parent
+                    width: 10
+                    height: 10
+                    radius: 2
+                    color: AppTheme.colors.onSurfaceVariant
                 }
             }
 
@@ -131,6 +175,7 @@ FocusScope {
                 text: card.statusText
                 textStyle: AppTheme.typography.labelMedium
                 color: card.failed ? AppTheme.colors.error
+                     : card.stopped ? AppTheme.colors.tertiary
                      : card.running ? AppTheme.colors.primary
                      : AppTheme.colors.onSurfaceVariant
                 Accessible.role: Accessible.StaticText
@@ -238,6 +283,18 @@ FocusScope {
                 onClicked: opener.open(card.outputPath)
 
                 PlayGlyph {
+                    anchors.fill: parent
+                    color: AppTheme.colors.onSurfaceVariant
+                }
+            }
+
+            AppIconButton {
+                objectName: "showInFolderButton"
+                iconSize: 16
+                toolTip: "Show in folder"
+                onClicked: opener.showInFolder(card.outputPath)
+
+                FolderGlyph {
                     anchors.fill: parent
                     color: AppTheme.colors.onSurfaceVariant
                 }

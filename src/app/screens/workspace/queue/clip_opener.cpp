@@ -1,5 +1,6 @@
 #include "screens/workspace/queue/clip_opener.h"
 
+#include "services/desktop_shell.h"
 #include "services/file_work.h"
 #include "support/detached_task.h"
 
@@ -13,10 +14,14 @@ using namespace Qt::StringLiterals;
 namespace tessaro {
 
 void ClipOpener::open(const QString &path) {
-    startDetached(runOpen(path), "Opening a clip");
+    startDetached(run(Action::open, path), "Opening a clip");
 }
 
-QCoro::Task<void> ClipOpener::runOpen(QString path) {
+void ClipOpener::showInFolder(const QString &path) {
+    startDetached(run(Action::showInFolder, path), "Showing a clip in its folder");
+}
+
+QCoro::Task<void> ClipOpener::run(Action action, QString path) {
     const QPointer<ClipOpener> self(this);
     // Off the event loop: the folder may be on a slow network share, or on one that has gone.
     auto isThere = [path] { return QFileInfo(path).isFile(); };
@@ -25,6 +30,10 @@ QCoro::Task<void> ClipOpener::runOpen(QString path) {
         co_return;
     if (!there) {
         Q_EMIT noticeRequested(u"The clip is no longer at "_s + path + u'.');
+        co_return;
+    }
+    if (action == Action::showInFolder) {
+        DesktopShell::current().showInFolder(path);
         co_return;
     }
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
