@@ -2,6 +2,7 @@
 
 #include "controllers/clip_controller.h"
 #include "controls/accessible_controls.h"
+#include "services/desktop_shell.h"
 #include "services/work_folders.h"
 
 #include <QCoreApplication>
@@ -44,7 +45,9 @@ QIcon applicationIcon() {
 QVariantMap createApplication(QQmlEngine &engine) {
     // What runs that died left in the temp folder; never waited for.
     workFolders::sweepDeadInBackground(QDir::tempPath());
-    auto *controller = new ClipController(&engine);
+    ClipController::Services services;
+    services.desktopShell = &DesktopShell::current();
+    auto *controller = new ClipController(std::move(services), &engine);
     return {{u"controller"_s, QVariant::fromValue(controller)}};
 }
 

@@ -16,6 +16,7 @@
 #include <QQuickView>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
@@ -80,6 +81,9 @@ using test::rendersFolder;
 class TestBrandHeader : public QObject {
     Q_OBJECT
 
+    QTemporaryDir m_config;
+    // Shows nothing; declared first, so that it outlives the controller that uses it.
+    DesktopShell m_shell;
     std::unique_ptr<ControllerHarness> m_harness;
     std::unique_ptr<QQuickView> m_view;
 
@@ -96,7 +100,8 @@ class TestBrandHeader : public QObject {
 
     // The page over a controller whose start-up prune has ended, shown and ready for keys.
     bool showPage(ThemeMode themeMode) {
-        m_harness = std::make_unique<ControllerHarness>();
+        m_harness = std::make_unique<ControllerHarness>(std::chrono::hours(1), std::nullopt,
+                                                        &m_shell);
         controller().initializeCache();
         if (!QTest::qWaitFor([&] { return controller().canClearCache(); }, 30000))
             return false;
@@ -160,6 +165,9 @@ private Q_SLOTS:
     void initTestCase() {
         QStandardPaths::setTestModeEnabled(true);
         QAccessible::setActive(true);
+        // Every run starts from the default settings.
+        QVERIFY(m_config.isValid());
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
     }
     void cleanup() {
         m_view.reset();
@@ -344,11 +352,21 @@ private Q_SLOTS:
         QVERIFY(button()->property("visualFocus").toBool());
         QCOMPARE(button()->property("iconName").toString(), u"sun"_s);
 
-        // Now "Light" is the highlighted start; down past the divider to "Clear cache".
+        // Now "Light" is the highlighted start; down past the divider to "Notify when clips
+        // finish", which Enter turns off, then (the menu opened again) to "Clear cache".
         QVERIFY(openMenuWith(Qt::Key_Space));
         QVERIFY(entry(u"lightEntry"_s)->property("highlighted").toBool());
         QTest::keyClick(&view(), Qt::Key_Down);
         QTest::keyClick(&view(), Qt::Key_Down);
+        QTRY_VERIFY(entry(u"notifyEntry"_s)->property("highlighted").toBool());
+        QVERIFY(entry(u"notifyEntry"_s)->property("checked").toBool());
+        QTest::keyClick(&view(), Qt::Key_Return);
+        QTRY_VERIFY(!controller().desktop()->notifiesWhenClipsFinish());
+        QVERIFY(waitMenuGone());
+        QVERIFY(openMenuWith(Qt::Key_Space));
+        QVERIFY(!entry(u"notifyEntry"_s)->property("checked").toBool());
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(&view(), Qt::Key_Down);
         QTRY_VERIFY(entry(u"clearCacheEntry"_s)->property("highlighted").toBool());
         QTest::keyClick(&view(), Qt::Key_Return);
         QVERIFY(waitMenuGone());
@@ -358,7 +376,7 @@ private Q_SLOTS:
 
         // Down from "Light" three times reaches "About Tessaro!"; Escape closes the dialog.
         QVERIFY(openMenuWith(Qt::Key_Space));
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < 4; ++i)
             QTest::keyClick(&view(), Qt::Key_Down);
         QTRY_VERIFY(entry(u"aboutEntry"_s)->property("highlighted").toBool());
         QTest::keyClick(&view(), Qt::Key_Return);

@@ -196,8 +196,10 @@ struct ControllerHarness {
 
     // `tools`: where the real services that the controller keeps (tool versions, the yt-dlp
     // update) find their tools; nowhere by default.
+    // `desktopShell`: the desktop program's shell, for a controller with a desktop presence.
     explicit ControllerHarness(std::chrono::milliseconds cacheInterval = std::chrono::hours(1),
-                               std::optional<BundledTools> tools = std::nullopt) {
+                               std::optional<BundledTools> tools = std::nullopt,
+                               DesktopShell *desktopShell = nullptr) {
         ClipController::Services services;
         services.tools = tools ? *tools : BundledTools(u"/nonexistent/tools"_s);
         services.makePipeline = [this](const BundledTools &) {
@@ -218,6 +220,7 @@ struct ControllerHarness {
         preferences = prefs.get();
         services.preferences = std::move(prefs);
         services.cacheInterval = cacheInterval;
+        services.desktopShell = desktopShell;
         controller = std::make_unique<ClipController>(std::move(services));
     }
 };

@@ -13,6 +13,10 @@ ClipController::ClipController(Services services, QObject *parent)
     m_queue = new JobQueue([this] { return pipeline(); }, m_cache, m_tools, this);
     m_subtitles = new SubtitleChoices([this] { return subtitleCatalog(); }, m_tools, this);
     m_outputFolder = new OutputFolder(std::move(m_services.preferences), this);
+    if (m_services.desktopShell) {
+        m_desktop = new DesktopPresence(m_queue, m_services.desktopShell, this);
+        connect(m_desktop, &DesktopPresence::changed, this, &ClipController::relayChange);
+    }
 
     // Work held back by a prune or an update goes on when it ends.
     connect(m_cache, &CacheMaintenance::maintenanceEnded, m_queue, [this] {
@@ -66,6 +70,8 @@ void ClipController::dispose() {
     m_cache->dispose();
     m_outputFolder->dispose();
     m_tools->dispose();
+    if (m_desktop)
+        m_desktop->dispose();
     subtitleCatalog()->dispose();
     pipeline()->dispose();
     disconnect(this, &ClipController::changed, nullptr, nullptr);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "controllers/cache_maintenance.h"
+#include "controllers/desktop_presence.h"
 #include "controllers/job_queue.h"
 #include "controllers/output_folder.h"
 #include "controllers/subtitle_choices.h"
@@ -40,6 +41,8 @@ class ClipController : public QObject {
     Q_PROPERTY(tessaro::CacheMaintenance *cache READ cache CONSTANT)
     Q_PROPERTY(tessaro::OutputFolder *outputFolder READ outputFolder CONSTANT)
     Q_PROPERTY(tessaro::ToolUpdates *tools READ tools CONSTANT)
+    // Null without a desktop shell (the command line).
+    Q_PROPERTY(tessaro::DesktopPresence *desktop READ desktop CONSTANT)
     Q_PROPERTY(bool disposed READ isDisposed NOTIFY disposedChanged)
 
 public:
@@ -53,6 +56,9 @@ public:
         std::chrono::milliseconds cacheInterval = std::chrono::hours(1);
         // Today's date for yt-dlp's age; the system clock when empty.
         ToolInventory::Today today;
+        // The desktop program's shell for the queue's presence outside the window; none for
+        // front ends without one.
+        DesktopShell *desktopShell = nullptr;
     };
 
     explicit ClipController(QObject *parent = nullptr);
@@ -64,6 +70,7 @@ public:
     [[nodiscard]] CacheMaintenance *cache() const { return m_cache; }
     [[nodiscard]] OutputFolder *outputFolder() const { return m_outputFolder; }
     [[nodiscard]] ToolUpdates *tools() const { return m_tools; }
+    [[nodiscard]] DesktopPresence *desktop() const { return m_desktop; }
     [[nodiscard]] bool isDisposed() const { return m_disposed; }
     // Stops running tools and every later change and notification. Final.
     void dispose();
@@ -178,6 +185,7 @@ private:
     JobQueue *m_queue;
     SubtitleChoices *m_subtitles;
     OutputFolder *m_outputFolder;
+    DesktopPresence *m_desktop = nullptr;
 };
 
 } // namespace tessaro

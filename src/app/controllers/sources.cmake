@@ -2,6 +2,8 @@
 list(APPEND APP_SOURCES
     controllers/cache_maintenance.cpp
     controllers/cache_maintenance.h
+    controllers/desktop_presence.cpp
+    controllers/desktop_presence.h
     controllers/clip_controller.cpp
     controllers/clip_controller.h
     controllers/clip_job_list_model.cpp

@@ -1,5 +1,4 @@
-// The one persisted setting: the output folder, under the key "outputFolder" of the per-user
-// preference store (QSettings in its native format, under the application's identity). Reads and
+// The output folder, under the key "outputFolder" of the per-user preference store. Reads and
 // writes run off the event-loop thread. Virtual so that tests can stand in failing stores.
 #pragma once
 
@@ -15,7 +14,6 @@ public:
     // The key under which the folder is stored.
     static const QString key;
 
-    // The store of the application's organisation and name as they are set now.
     OutputFolderPreferences();
     virtual ~OutputFolderPreferences();
     OutputFolderPreferences(const OutputFolderPreferences &) = delete;
@@ -27,10 +25,6 @@ public:
     // Stores a non-empty folder; an empty one removes the key. Raises FileSystemFailure when the
     // store cannot be written.
     virtual QCoro::Task<void> save(QString folder);
-
-private:
-    QString m_organization;
-    QString m_application;
 };
 
 } // namespace tessaro

@@ -15,6 +15,7 @@ list(APPEND APP_SOURCES services/tool_process.h services/tool_process.cpp)
 list(APPEND APP_SOURCES services/bundled_tools.h services/bundled_tools.cpp)
 list(APPEND APP_SOURCES services/subtitle_metadata.h services/subtitle_metadata.cpp)
 list(APPEND APP_SOURCES services/subtitle_catalog.h services/subtitle_catalog.cpp)
+list(APPEND APP_SOURCES services/preference_store.h services/preference_store.cpp)
 list(APPEND APP_SOURCES services/output_folder_preferences.h services/output_folder_preferences.cpp)
 list(APPEND APP_SOURCES services/clipboard_service.h services/clipboard_service.cpp)
 list(APPEND APP_SOURCES

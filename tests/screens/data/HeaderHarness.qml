@@ -35,6 +35,7 @@ Rectangle {
             width: parent.width
             themeMode: page.themeMode
             canClearCache: page.controller ? page.controller.cache.canClearCache : false
+            desktop: page.controller ? page.controller.desktop : null
             onThemeModeSelected: mode => {
                 ++page.themeChoices
                 page.themeMode = mode

@@ -39,6 +39,29 @@ Rectangle {
     }
     Component.onCompleted: workspace.start()
 
+    // Notifications are for a window the user is not looking at; clicking one brings it back.
+    Binding {
+        target: workspace.desktop
+        property: "windowActive"
+        value: screen.Window.active
+        when: workspace.desktop !== null
+    }
+    Connections {
+        target: workspace.desktop
+        function onRaiseRequested() {
+            const window = screen.Window.window
+            if (!window)
+                return
+            if (window.visibility === Window.Minimized)
+                window.showNormal()
+            window.raise()
+            window.requestActivate()
+        }
+        function onSettingNotSaved(message: string) {
+            Notices.post(message)
+        }
+    }
+
     // A field set from code shows its caret after its last character.
     Connections {
         target: workspace
@@ -170,6 +193,7 @@ Rectangle {
                 themeMode: screen.themeMode
                 canClearCache: workspace.cache.canClearCache
                 toolUpdates: workspace.tools
+                desktop: workspace.desktop
                 onThemeModeSelected: mode => screen.themeModeSelected(mode)
                 onClearCache: cacheClearing.clearCache()
             }

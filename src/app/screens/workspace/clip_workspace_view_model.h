@@ -44,6 +44,7 @@ class ClipWorkspaceViewModel : public QObject {
     Q_PROPERTY(tessaro::CacheMaintenance *cache READ cache NOTIFY controllerChanged)
     Q_PROPERTY(tessaro::OutputFolder *outputFolder READ outputFolder NOTIFY controllerChanged)
     Q_PROPERTY(tessaro::ToolUpdates *tools READ tools NOTIFY controllerChanged)
+    Q_PROPERTY(tessaro::DesktopPresence *desktop READ desktop NOTIFY controllerChanged)
     Q_PROPERTY(QString urlInput READ urlInput NOTIFY formChanged)
     Q_PROPERTY(QString startInput READ startInput NOTIFY formChanged)
     Q_PROPERTY(QString endInput READ endInput NOTIFY formChanged)
@@ -86,6 +87,9 @@ public:
     }
     [[nodiscard]] OutputFolder *outputFolder() const {
         return m_controller ? m_controller->outputFolder() : nullptr;
+    }
+    [[nodiscard]] DesktopPresence *desktop() const {
+        return m_controller ? m_controller->desktop() : nullptr;
     }
     [[nodiscard]] ToolUpdates *tools() const {
         return m_controller ? m_controller->tools() : nullptr;

@@ -15,6 +15,7 @@ Item {
     property bool canClearCache
     // Gives the about dialog the tools to list.
     property ToolUpdates toolUpdates
+    property DesktopPresence desktop
 
     // A yt-dlp update from the about dialog finished with this result.
 
@@ -107,6 +108,7 @@ Item {
         objectName: "settingsMenu"
         themeMode: header.themeMode
         canClearCache: header.canClearCache
+        desktop: header.desktop
         x: settingsButton.x + settingsButton.width - width
         y: settingsButton.y + settingsButton.height + 4
 

@@ -3,14 +3,16 @@ import QtQuick
 import QtQuick.Templates as T
 import Tessaro
 
-// The settings menu: the three theme modes with the current one checked, a divider, "Clear cache"
-// and "About Tessaro!". It opens with the current mode's entry highlighted, so that the arrow keys
+// The settings menu: the three theme modes with the current one checked, a divider, "Notify when
+// clips finish" (where the desktop can notify), "Clear cache" and "About Tessaro!". It opens with the current mode's entry highlighted, so that the arrow keys
 // start from there.
 T.Menu {
     id: menu
 
     property int themeMode
     property bool canClearCache
+    // Null where the program shows nothing outside its window.
+    property DesktopPresence desktop
 
     signal themeModeSelected(int mode)
     signal clearCache()
@@ -75,6 +77,18 @@ T.Menu {
         }
     }
 
+    SettingsMenuEntry {
+        objectName: "notifyEntry"
+        text: "Notify when clips finish"
+        visible: menu.desktop !== null
+        height: visible ? implicitHeight : 0
+        checkable: true
+        checked: menu.desktop !== null && menu.desktop.notifyWhenClipsFinish
+        onToggled: {
+            menu.desktop.notifyWhenClipsFinish = checked
+            checked = Qt.binding(() => menu.desktop !== null && menu.desktop.notifyWhenClipsFinish)
+        }
+    }
     SettingsMenuEntry {
         objectName: "clearCacheEntry"
         text: "Clear cache"

@@ -1,0 +1,73 @@
+#include "services/preference_store.h"
+
+#include "support/failures.h"
+
+#include <QCoreApplication>
+#include <QCoroFuture>
+#include <QSettings>
+#include <QtConcurrent>
+
+using namespace Qt::StringLiterals;
+
+namespace tessaro::preferenceStore {
+
+namespace {
+
+// What a worker thread found; failures are raised back on the event-loop thread.
+struct StoreOutcome {
+    QSettings::Status status = QSettings::NoError;
+    QString fileName;
+    QVariant value;
+};
+
+struct Identity {
+    QString organization = QCoreApplication::organizationName();
+    QString application = QCoreApplication::applicationName();
+};
+
+StoreOutcome readStore(const Identity &identity, const QString &key) {
+    QSettings store(QSettings::NativeFormat, QSettings::UserScope, identity.organization,
+                    identity.application);
+    return StoreOutcome{store.status(), store.fileName(), store.value(key)};
+}
+
+StoreOutcome writeStore(const Identity &identity, const QString &key, const QVariant &value) {
+    QSettings store(QSettings::NativeFormat, QSettings::UserScope, identity.organization,
+                    identity.application);
+    if (value.isValid())
+        store.setValue(key, value);
+    else
+        store.remove(key);
+    store.sync();
+    return StoreOutcome{store.status(), store.fileName(), {}};
+}
+
+void raiseOnError(const StoreOutcome &outcome, const QString &message) {
+    if (outcome.status == QSettings::NoError)
+        return;
+    if (outcome.status == QSettings::FormatError) {
+        throw FileSystemFailure(message, outcome.fileName,
+                                u"The stored preferences are not in a readable format."_s);
+    }
+    throw FileSystemFailure(message, outcome.fileName, u"Access denied."_s,
+                            FileSystemFailure::Reason::accessDenied);
+}
+
+} // namespace
+
+// The coroutines await named futures only: g++ 12 mishandles non-trivial temporaries inside a
+// co_await expression.
+QCoro::Task<QVariant> read(QString key) {
+    const QFuture<StoreOutcome> reading = QtConcurrent::run(readStore, Identity(), key);
+    const StoreOutcome outcome = co_await reading;
+    raiseOnError(outcome, u"Could not read the preference store."_s);
+    co_return outcome.value;
+}
+
+QCoro::Task<void> write(QString key, QVariant value) {
+    const QFuture<StoreOutcome> writing = QtConcurrent::run(writeStore, Identity(), key, value);
+    const StoreOutcome outcome = co_await writing;
+    raiseOnError(outcome, u"Could not write the preference store."_s);
+}
+
+} // namespace tessaro::preferenceStore

@@ -1,0 +1,18 @@
+// The per-user preference store: QSettings in its native format under the application's
+// identity, read and written off the event-loop thread.
+#pragma once
+
+#include <QCoroTask>
+#include <QString>
+#include <QVariant>
+
+namespace tessaro::preferenceStore {
+
+// The stored value of `key`, invalid when absent. Raises FileSystemFailure when the store cannot
+// be read.
+QCoro::Task<QVariant> read(QString key);
+// Stores `value` under `key`; an invalid value removes the key. Raises FileSystemFailure when the
+// store cannot be written.
+QCoro::Task<void> write(QString key, QVariant value);
+
+} // namespace tessaro::preferenceStore
