@@ -4,6 +4,7 @@
 #include "controls/accessible_controls.h"
 #include "services/desktop_shell.h"
 #include "services/work_folders.h"
+#include "theme/app_theme.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -49,6 +50,15 @@ QVariantMap createApplication(QQmlEngine &engine) {
     services.desktopShell = &DesktopShell::current();
     auto *controller = new ClipController(std::move(services), &engine);
     return {{u"controller"_s, QVariant::fromValue(controller)}};
+}
+
+void followDarkTheme(QQmlEngine &engine, QObject *context, std::function<void(bool dark)> apply) {
+    auto *theme = engine.singletonInstance<AppTheme *>(qmlTypeId("Tessaro", 1, 0, "AppTheme"));
+    if (!theme)
+        return;
+    apply(theme->isDark());
+    QObject::connect(theme, &AppTheme::darkChanged, context,
+                     [theme, apply = std::move(apply)] { apply(theme->isDark()); });
 }
 
 QUrl rootItemUrl() {

@@ -7,6 +7,9 @@
 #include <QUrl>
 #include <QVariantMap>
 
+#include <functional>
+
+class QObject;
 class QQmlEngine;
 
 namespace tessaro {
@@ -31,6 +34,11 @@ void initializeEngine(QQmlEngine &engine, const QStringList &arguments = {});
 // answer is the root item's initial properties, which hand it over. Also starts, in the
 // background, the sweep of the work folders that runs which died left in the temp folder.
 [[nodiscard]] QVariantMap createApplication(QQmlEngine &engine);
+
+// Calls `apply` with whether the dark theme shows in `engine`, at once and whenever that changes,
+// for as long as `context` lives: what the host draws itself (the window frame) follows the theme
+// the user chose, not only the system's. Call it once the root item is loaded.
+void followDarkTheme(QQmlEngine &engine, QObject *context, std::function<void(bool dark)> apply);
 
 // The root item `TessaroApp`.
 [[nodiscard]] QUrl rootItemUrl();

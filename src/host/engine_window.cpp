@@ -8,6 +8,8 @@
 
 #ifdef Q_OS_WIN
 #include "win/title_bar_filter.h"
+#include "win/win_title_bar.h"
+#include "win/windows_shell.h"
 #endif
 
 using namespace Qt::StringLiterals;
@@ -29,6 +31,10 @@ QSize withoutFrame(QSize outer, const QMargins &frame) {
 } // namespace
 
 EngineWindow::EngineWindow(const QStringList &arguments) {
+#ifdef Q_OS_WIN
+    // Before the application is made: its queue shows its progress on this window's button.
+    DesktopShell::install(std::make_unique<WindowsShell>(*this));
+#endif
     initializeEngine(*engine(), arguments);
     setInitialProperties(createApplication(*engine()));
     setTitle(applicationTitle());
@@ -48,6 +54,10 @@ bool EngineWindow::open(const QUrl &root) {
     create();
 #ifdef Q_OS_WIN
     followTitleBarTheme(*this);
+    // The frame follows the theme the user chose; under "Use system theme" that is the system's.
+    followDarkTheme(*engine(), this, [this](bool dark) {
+        setTitleBarTheme(*this, dark ? win::TitleBarTheme::dark : win::TitleBarTheme::light);
+    });
 #endif
     const QMargins frame = frameMargins();
     setMinimumSize(withoutFrame(minimumOuterSize, frame));

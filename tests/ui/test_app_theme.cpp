@@ -1,8 +1,11 @@
+#include "app_main.h"
 #include "theme/app_theme.h"
 #include "theme/field_decoration.h"
 #include "theme/theme_mode.h"
 
 #include <QMetaProperty>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -248,6 +251,31 @@ private Q_SLOTS:
         QVERIFY(!theme.isTransitionRunning());
         QCOMPARE(theme.colors(), AppTheme::dark().colors);
         QCOMPARE(theme.pageBackground(), AppTheme::dark().pageBackground);
+    }
+
+    // The host's window frame hears of the theme the user chose at once and on every change,
+    // for as long as the window lives.
+    void hostFollowsTheShownTheme() {
+        QQmlEngine engine;
+        initializeEngine(engine);
+        // As in the host, the module is in use before the frame asks.
+        QQmlComponent root(&engine);
+        root.setData("import QtQml\nimport Tessaro\nQtObject {}", QUrl());
+        std::unique_ptr<QObject> made(root.create());
+        QVERIFY2(made, qPrintable(root.errorString()));
+        auto *theme = engine.singletonInstance<AppTheme *>(qmlTypeId("Tessaro", 1, 0, "AppTheme"));
+        QVERIFY(theme);
+        theme->setDarkWithoutTransition(false);
+        QList<bool> told;
+        auto window = std::make_unique<QObject>();
+        followDarkTheme(engine, window.get(), [&told](bool dark) { told << dark; });
+        QCOMPARE(told, QList<bool>{false});
+        theme->setDark(true);
+        theme->setDark(true);
+        QCOMPARE(told, (QList<bool>{false, true}));
+        window.reset();
+        theme->setDark(false);
+        QCOMPARE(told, (QList<bool>{false, true}));
     }
 
     void blendEnds_data() {
