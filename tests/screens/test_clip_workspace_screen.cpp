@@ -7,6 +7,7 @@
 #include "render_support.h"
 #include "screens/workspace/clip_workspace_view_model.h"
 #include "screens/workspace/picker/subtitle_picker_view_model.h"
+#include "theme/app_theme.h"
 #include "theme/theme_mode.h"
 
 #include <QAccessible>
@@ -226,6 +227,58 @@ private Q_SLOTS:
 
     // Text or a link dropped anywhere on the screen goes into the URL field as a paste there
     // would (a timestamped link fills Start too); a file or an image is refused.
+    // Closing the window with clips queued or running asks first; Escape or "Keep working"
+    // keeps everything, "Quit" closes. With nothing unfinished it closes at once.
+    void closingWithUnfinishedClipsAsksFirst() {
+        QObject *dialog = m_view->rootObject()->findChild<QObject *>(u"quitDialog"_s);
+        QVERIFY(dialog);
+        const auto inDialog = [&](const QString &name) {
+            return m_view->contentItem()->findChild<QQuickItem *>(name);
+        };
+        const auto closeAndExpectTheQuestion = [&](const QString &question) {
+            m_view->close();
+            QTRY_VERIFY(dialog->property("opened").toBool());
+            QVERIFY(m_view->isVisible());
+            QCOMPARE(inDialog(u"quitQuestion"_s)->property("text").toString(), question);
+            QCOMPARE(m_view->activeFocusItem(), inDialog(u"keepWorkingButton"_s));
+        };
+        controller()->add(makeRequest(u"aaaaaaaaaaa"_s));
+        closeAndExpectTheQuestion(u"1 clip is not finished. Quit anyway?"_s);
+        key(Qt::Key_Escape);
+        QTRY_VERIFY(!dialog->property("visible").toBool());
+        QVERIFY(m_view->isVisible());
+
+        controller()->add(makeRequest(u"bbbbbbbbbbb"_s));
+        closeAndExpectTheQuestion(u"2 clips are not finished. Quit anyway?"_s);
+        AppTheme *theme = m_view->engine()->singletonInstance<AppTheme *>(
+            qmlTypeId("Tessaro", 1, 0, "AppTheme"));
+        for (const bool dark : {false, true}) {
+            theme->setDarkWithoutTransition(dark);
+            const QImage frame = grabFrame(*m_view);
+            QVERIFY(frame.save(rendersFolder() + u"/quit-dialog-%1.png"_s.arg(
+                                                          dark ? u"dark"_s : u"light"_s)));
+        }
+        theme->setDarkWithoutTransition(false);
+        click(inDialog(u"keepWorkingButton"_s));
+        QTRY_VERIFY(!dialog->property("visible").toBool());
+        QVERIFY(m_view->isVisible());
+        QCOMPARE(controller()->jobs().size(), 2);
+
+        m_view->close();
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        click(inDialog(u"quitButton"_s));
+        QTRY_VERIFY(!m_view->isVisible());
+    }
+
+    void closingWithNothingUnfinishedClosesAtOnce() {
+        controller()->add(makeRequest(u"aaaaaaaaaaa"_s));
+        QTRY_COMPARE(m_harness->pipeline ? m_harness->pipeline->runs.size() : 0, 1);
+        m_harness->pipeline->complete(0, u"/tmp/a.mkv"_s);
+        QTRY_COMPARE(controller()->queue()->unfinishedCount(), 0);
+        m_view->close();
+        QVERIFY(!m_view->isVisible());
+    }
+
     void aDroppedLinkFillsTheForm_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<bool>("accepted");

@@ -30,6 +30,12 @@ bool JobQueue::hasFinishedJobs() const {
                        [](const ClipJobPtr &job) { return isFinished(job->status); });
 }
 
+int JobQueue::unfinishedCount() const {
+    const QList<ClipJobPtr> &queue = m_model->jobs();
+    return int(std::count_if(queue.begin(), queue.end(),
+                             [](const ClipJobPtr &job) { return !isFinished(job->status); }));
+}
+
 ClipJobPtr JobQueue::nextQueued() const {
     for (const ClipJobPtr &job : m_model->jobs()) {
         if (job->status == ClipJobStatus::queued)
@@ -44,12 +50,14 @@ void JobQueue::update(const std::function<void()> &change, const ClipJob *change
         m_model->refresh(changedJob);
     if (m_disposed)
         return;
-    const Announced now{jobCount(), hasFinishedJobs(), m_draining};
+    const Announced now{jobCount(), hasFinishedJobs(), m_draining, unfinishedCount()};
     const Announced before = std::exchange(m_announced, now);
     if (before.jobCount != now.jobCount)
         Q_EMIT jobCountChanged();
     if (before.hasFinishedJobs != now.hasFinishedJobs)
         Q_EMIT hasFinishedJobsChanged();
+    if (before.unfinishedCount != now.unfinishedCount)
+        Q_EMIT unfinishedCountChanged();
     if (before.draining != now.draining) {
         m_cache->setQueueBusy(m_draining);
         Q_EMIT drainingChanged();

@@ -28,6 +28,8 @@ class JobQueue : public QObject {
     Q_PROPERTY(int jobCount READ jobCount NOTIFY jobCountChanged)
     Q_PROPERTY(bool hasFinishedJobs READ hasFinishedJobs NOTIFY hasFinishedJobsChanged)
     Q_PROPERTY(bool draining READ isDraining NOTIFY drainingChanged)
+    // Jobs queued or running: what closing the program would throw away.
+    Q_PROPERTY(int unfinishedCount READ unfinishedCount NOTIFY unfinishedCountChanged)
 
 public:
     using PipelineSource = std::function<std::shared_ptr<ClipPipeline>()>;
@@ -41,6 +43,7 @@ public:
     [[nodiscard]] int jobCount() const { return int(m_model->jobs().size()); }
     [[nodiscard]] bool hasFinishedJobs() const;
     [[nodiscard]] bool isDraining() const { return m_draining; }
+    [[nodiscard]] int unfinishedCount() const;
 
     void add(ClipRequestPtr request);
     void retry(const ClipJobPtr &job);
@@ -66,6 +69,7 @@ Q_SIGNALS:
     void jobCountChanged();
     void hasFinishedJobsChanged();
     void drainingChanged();
+    void unfinishedCountChanged();
     // Once after every change of this object's state (a job's row included).
     void changed();
     // The hint about an old yt-dlp, also added to the job's warning text.
@@ -98,6 +102,7 @@ private:
         int jobCount = 0;
         bool hasFinishedJobs = false;
         bool draining = false;
+        int unfinishedCount = 0;
     } m_announced;
     quint64 m_jobCounter = 0;
 };

@@ -4,6 +4,7 @@ list(APPEND APP_QML_FILES
     screens/workspace/ClipWorkspace.qml
     screens/workspace/FolderChooserDialog.qml
     screens/workspace/OutputFolderField.qml
+    screens/workspace/QuitDialog.qml
     screens/workspace/header/AboutDialog.qml
     screens/workspace/header/BrandHeader.qml
     screens/workspace/header/SettingsMenu.qml

@@ -23,6 +23,8 @@ Rectangle {
     // frame. Tests point it at one that cannot load.
     property url folderChooserSource: Qt.resolvedUrl("FolderChooserDialog.qml")
     property QtObject folderChooser: null
+    // Set once the user has answered "Quit": the next close goes through.
+    property bool quitConfirmed: false
 
     color: AppTheme.pageBackground
 
@@ -38,6 +40,27 @@ Rectangle {
         onNoticeRequested: text => Notices.post(text)
     }
     Component.onCompleted: workspace.start()
+
+    // Closing the window with clips still to make asks first. (A logout or a SIGTERM ends the
+    // process without a close request, so they never wait for an answer.)
+    Connections {
+        target: screen.Window.window
+        function onClosing(close) {
+            if (screen.quitConfirmed || !workspace.queue || workspace.queue.unfinishedCount === 0)
+                return
+            close.accepted = false
+            quitDialog.open()
+        }
+    }
+    QuitDialog {
+        id: quitDialog
+        objectName: "quitDialog"
+        question: workspace.quitQuestion(workspace.queue ? workspace.queue.unfinishedCount : 0)
+        onQuitChosen: {
+            screen.quitConfirmed = true
+            screen.Window.window.close()
+        }
+    }
 
     // Notifications are for a window the user is not looking at; clicking one brings it back.
     Binding {

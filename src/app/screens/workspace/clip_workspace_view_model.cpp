@@ -118,6 +118,11 @@ QString ClipWorkspaceViewModel::durationText() const {
     return u"Duration "_s + formatTimestamp(request->endSeconds() - request->startSeconds());
 }
 
+QString ClipWorkspaceViewModel::quitQuestion(int unfinished) {
+    return unfinished == 1 ? u"1 clip is not finished. Quit anyway?"_s
+                           : u"%1 clips are not finished. Quit anyway?"_s.arg(unfinished);
+}
+
 QString ClipWorkspaceViewModel::createButtonText() const {
     return m_controller && m_controller->isDraining() ? u"Add to queue"_s : u"Create clip"_s;
 }

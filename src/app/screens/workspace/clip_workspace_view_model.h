@@ -103,6 +103,9 @@ public:
     [[nodiscard]] VideoQuality quality() const { return m_quality; }
     [[nodiscard]] int qualityIndex() const;
     [[nodiscard]] static QStringList qualityLabels();
+    // What closing the window asks while clips are not finished: "2 clips are not finished. Quit
+    // anyway?"
+    Q_INVOKABLE static QString quitQuestion(int unfinished);
     [[nodiscard]] bool isChoosingDirectory() const { return m_choosingDirectory; }
     [[nodiscard]] bool isCreating() const { return m_creating; }
     [[nodiscard]] std::optional<QString> formError() const { return m_formError; }

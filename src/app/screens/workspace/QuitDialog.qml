@@ -1,0 +1,91 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import Tessaro
+
+// Asked when the window is closed while clips are not finished: "Quit" ends the program (the
+// running tool is stopped as at any shutdown), "Keep working" or Escape leaves everything as it
+// was. Modal; "Keep working" has the focus, so that a stray Enter loses nothing.
+T.Dialog {
+    id: dialog
+
+    // "2 clips are not finished. Quit anyway?"
+    property string question
+
+    signal quitChosen()
+
+    parent: T.Overlay.overlay
+    anchors.centerIn: parent
+    width: parent ? Math.min(parent.width - 48, 440) : 440
+    modal: true
+    focus: true
+    padding: 24
+    bottomPadding: 16
+    closePolicy: T.Popup.CloseOnEscape
+
+    implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
+                            implicitContentWidth + leftPadding + rightPadding)
+    implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
+                             implicitContentHeight + topPadding + bottomPadding)
+
+    onOpened: keepButton.forceActiveFocus(Qt.PopupFocusReason)
+
+    contentItem: ColumnLayout {
+        spacing: 24
+
+        Accessible.role: Accessible.Dialog
+        Accessible.name: dialog.question
+
+        AppText {
+            objectName: "quitQuestion"
+            Layout.fillWidth: true
+            text: dialog.question
+            textStyle: AppTheme.typography.titleMedium
+            wrapMode: Text.Wrap
+        }
+
+        RowLayout {
+            Layout.alignment: Qt.AlignRight
+            spacing: 8
+
+            TextButton {
+                id: keepButton
+                objectName: "keepWorkingButton"
+                text: "Keep working"
+                onClicked: dialog.close()
+            }
+            FilledButton {
+                objectName: "quitButton"
+                text: "Quit"
+                onClicked: {
+                    dialog.close()
+                    dialog.quitChosen()
+                }
+            }
+        }
+    }
+
+    background: Item {
+        SoftShadow {
+            anchors.fill: parent
+            radius: 28
+        }
+        Rectangle {
+            anchors.fill: parent
+            radius: 28
+            color: AppTheme.colors.surfaceContainerHigh
+        }
+    }
+
+    T.Overlay.modal: Rectangle {
+        color: AppTheme.withOpacity(AppTheme.colors.scrim, 0.32)
+    }
+
+    enter: Transition {
+        NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 150 }
+    }
+    exit: Transition {
+        NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 100 }
+    }
+}
