@@ -508,6 +508,54 @@ def step_clip_after_the_crash(p):
     wait_for("no work folder left", lambda: not work_folders(p))
 
 
+STOPPED_VIDEO = "Ss5555_-XyZ"
+STOPPED_TITLE = "A long <b>download</b> — 長い"
+
+
+def step_stop_a_running_clip(p):
+    """Stop on the running card: the card names the video by its title, the download ends, the
+    job reads "Stopped" and nothing is left on disk."""
+    p.set_scenario({**SCENARIO, "download": {**SOURCE, "title": STOPPED_TITLE,
+                                             "stdout": ["clip-progress: 5%"], "hang": True}})
+    clips = sorted(os.listdir(p.clips))
+    p.select_all_and_type("YouTube URL", f"https://www.youtube.com/watch?v={STOPPED_VIDEO}")
+    p.click(p.find("Create clip", "push button"))
+    p.find(f"{STOPPED_TITLE}, {STOPPED_VIDEO}, Downloading · 5%", "panel")
+    wait_for("the download under way", lambda: processes_using(p.tools))
+    p.click(p.find("Stop", "push button"))
+    p.find(f"{STOPPED_TITLE}, {STOPPED_VIDEO}, Stopped", "panel")
+    wait_for("the download ended", lambda: not processes_using(p.tools))
+    wait_for("no work folder left", lambda: not work_folders(p))
+    if sorted(os.listdir(p.clips)) != clips:
+        raise StepFailed(f"the stopped clip left files with the clips: {os.listdir(p.clips)}")
+    p.find("Retry", "push button")
+
+
+def step_close_with_unfinished_work(p):
+    """Closing with a clip under way asks; Escape keeps working, "Quit" ends the program and its
+    download."""
+    p.click(p.find("Retry", "push button"))
+    p.find(f"{STOPPED_TITLE}, {STOPPED_VIDEO}, Downloading · 5%", "panel")
+    question = "1 clip is not finished. Quit anyway?"
+    send_delete_window(int(p.window))
+    p.find(question, "dialog")
+    p.screenshot("program-quit-dialog.png")
+    p.key("Escape")
+    wait_for("the question gone", lambda: not p.exists(question, "dialog"))
+    if p.process.poll() is not None:
+        raise StepFailed("the program ended although the user chose to keep working")
+    send_delete_window(int(p.window))
+    p.find(question, "dialog")
+    p.click(p.find("Quit", "push button"))
+    try:
+        p.process.wait(timeout=DEADLINE)
+    except subprocess.TimeoutExpired:
+        raise StepFailed("the program did not end on Quit")
+    if p.process.returncode != 0:
+        raise StepFailed(f"tessaro exited with {p.process.returncode} on Quit")
+    wait_for("its download ended with it", lambda: not processes_using(p.tools))
+
+
 STEPS = [
     step_paste_timestamped_link,
     step_type_end,
@@ -525,6 +573,8 @@ STEPS = [
     step_open_and_close_about,
     step_killed_while_downloading,
     step_clip_after_the_crash,
+    step_stop_a_running_clip,
+    step_close_with_unfinished_work,
 ]
 
 
