@@ -26,6 +26,12 @@ QCoro::Task<int> printTools(BundledTools tools) {
             exitCode = 1;
     }
     writeText(stdout, listing);
+    // A system-wide install: tools the program got for this user come first.
+    const QStringList order = inventory.tools().searchOrder();
+    if (order.size() > 1)
+        writeText(stderr, u"Tools are looked for in %1, then in %2.\n"_s.arg(
+                              QDir::toNativeSeparators(order[0]),
+                              QDir::toNativeSeparators(order[1])));
     for (const ToolStatus &status : statuses) {
         if (const std::optional<QString> hint = oldYtDlpHint(status))
             writeText(stderr, u"warning: "_s + *hint + u'\n');

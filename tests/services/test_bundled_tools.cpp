@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -48,6 +49,44 @@ private Q_SLOTS:
             QCOMPARE(failure.name(), u"name"_s);
             QCOMPARE(failure.value(), name);
         }
+    }
+
+    // The per-user folder comes first for each tool it has; the install's folder serves the rest.
+    void userFolderFirstForWhatItHas() {
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        const QString install = root.filePath(u"install"_s);
+        const QString user = root.filePath(u"user"_s);
+        QVERIFY(QDir().mkpath(user));
+        QFile own(user + u"/yt-dlp.exe"_s);
+        QVERIFY(own.open(QIODevice::WriteOnly));
+        own.close();
+        const BundledTools tools(install, user);
+        QCOMPARE(tools.searchOrder(), (QStringList{user, install}));
+        QCOMPARE(tools.installDirectory(), user);
+        QCOMPARE(tools.executable(u"yt-dlp"_s), QDir::toNativeSeparators(user + u"/yt-dlp.exe"_s));
+        QCOMPARE(tools.executable(u"deno"_s), QDir::toNativeSeparators(install + u"/deno.exe"_s));
+        QVERIFY(tools.ytDlpArguments().contains(
+            u"deno:"_s + QDir::toNativeSeparators(install + u"/deno.exe"_s)));
+    }
+
+    // An install whose tools folder can be written (or made) keeps the one folder; one whose
+    // folder cannot adds the per-user folder.
+    void perUserFolderOnlyForInstallsThatCannotWrite() {
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        const BundledTools portable = BundledTools::forInstall(root.filePath(u"app/tools"_s));
+        QCOMPARE(portable.userToolsDirectory(), QString());
+        QCOMPARE(portable.installDirectory(), root.filePath(u"app/tools"_s));
+        // Under a regular file nothing can be made, not even by root.
+        QFile blocker(root.filePath(u"file"_s));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const BundledTools system = BundledTools::forInstall(root.filePath(u"file/tools"_s));
+        QVERIFY(!system.userToolsDirectory().isEmpty());
+        QVERIFY(system.userToolsDirectory().endsWith(QDir::toNativeSeparators(u"/tools"_s)));
+        QCOMPARE(system.installDirectory(), system.userToolsDirectory());
+        QCOMPARE(system.searchOrder().last(), root.filePath(u"file/tools"_s));
     }
 
     void ytDlpArguments() {

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonObject>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -118,6 +119,51 @@ private Q_SLOTS:
         QCOMPARE(update.succeeded(),
                  outcome == int(Outcome::updated) || outcome == int(Outcome::alreadyCurrent));
         QTEST(m_fake->ytDlpVersion(), "installedAfter");
+    }
+
+    // Where the install's own copy cannot be replaced, the update goes to the user's tools
+    // folder, which is used from then on; an update that does not happen leaves nothing there.
+    void aSystemCopyIsUpdatedAsTheUsersOwn_data() {
+        QTest::addColumn<QJsonObject>("action");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("userCopyKept");
+        QTest::addRow("updated") << QJsonObject{{u"latest"_s, u"2025.11.12"_s}}
+                                 << u"yt-dlp was updated from 2025.07.21 to 2025.11.12."_s << true;
+        QTest::addRow("no network")
+            << QJsonObject{{u"exitCode"_s, 1}, {u"stderr"_s, noNetwork}}
+            << u"yt-dlp could not be updated: the update server could not be reached. Check the "
+               u"internet connection, then try again."_s
+            << false;
+    }
+    void aSystemCopyIsUpdatedAsTheUsersOwn() {
+        QFETCH(QJsonObject, action);
+        m_fake->setScenario({{u"update"_s, action}});
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        const QString user = home.filePath(u"share/tools"_s);
+        QVERIFY(QDir().mkpath(user));
+        // The copy carries its version and finds its scenario, as the real one carries its
+        // version inside it.
+        for (const QString &name :
+             {u"yt-dlp.version"_s, u"yt-dlp.scenario.json"_s, u"yt-dlp.source-dir"_s}) {
+            const QString from = m_fake->toolsDirectory() + u'/' + name;
+            if (QFileInfo::exists(from))
+                QVERIFY(QFile::copy(from, user + u'/' + name));
+        }
+        QVERIFY(QFile::setPermissions(m_fake->toolsDirectory(),
+                                      QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                          QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+        const BundledTools tools(m_fake->toolsDirectory(), user);
+        YtDlpUpdater updater(tools);
+        const YtDlpUpdate update = runUpdate(updater);
+        QTEST(update.message(), "message");
+        QFETCH(bool, userCopyKept);
+        const QString userCopy = BundledTools::executableIn(user, u"yt-dlp"_s);
+        QCOMPARE(QFileInfo::exists(userCopy), userCopyKept);
+        QCOMPARE(tools.executable(u"yt-dlp"_s),
+                 userCopyKept ? userCopy : m_fake->tools().executable(u"yt-dlp"_s));
+        // The install's own copy is as it was.
+        QCOMPARE(m_fake->ytDlpVersion(), u"2025.07.21"_s);
     }
 
     void reportsItsSteps() {

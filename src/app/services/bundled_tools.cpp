@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 using namespace Qt::StringLiterals;
 
@@ -20,19 +21,60 @@ QString defaultToolsDirectory() {
     return QDir::toNativeSeparators(folder + u"/tools"_s);
 }
 
+// Whether the folder can be written, or made where it does not exist yet.
+bool canWrite(const QString &folder) {
+    QFileInfo info(folder);
+    while (!info.exists()) {
+        const QString parent = info.absolutePath();
+        if (parent == info.absoluteFilePath())
+            return false;
+        info = QFileInfo(parent);
+    }
+    return info.isDir() && info.isWritable();
+}
+
+QString perUserToolsDirectory() {
+    return QDir::toNativeSeparators(
+        QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + u"/tools"_s);
+}
+
 } // namespace
 
-BundledTools::BundledTools() : m_toolsDirectory(defaultToolsDirectory()) {}
+BundledTools::BundledTools() : BundledTools(forInstall(defaultToolsDirectory())) {}
 
 BundledTools::BundledTools(QString toolsDirectory) : m_toolsDirectory(std::move(toolsDirectory)) {}
 
-QString BundledTools::executable(const QString &name) const {
+BundledTools::BundledTools(QString toolsDirectory, QString userToolsDirectory)
+    : m_toolsDirectory(std::move(toolsDirectory)),
+      m_userToolsDirectory(std::move(userToolsDirectory)) {}
+
+BundledTools BundledTools::forInstall(const QString &toolsDirectory) {
+    return BundledTools(toolsDirectory,
+                        canWrite(toolsDirectory) ? QString() : perUserToolsDirectory());
+}
+
+QStringList BundledTools::searchOrder() const {
+    if (m_userToolsDirectory.isEmpty())
+        return {m_toolsDirectory};
+    return {m_userToolsDirectory, m_toolsDirectory};
+}
+
+QString BundledTools::executableIn(const QString &folder, const QString &name) {
     if (name != u"yt-dlp"_s && name != u"ffmpeg"_s && name != u"ffprobe"_s && name != u"deno"_s)
         throw ArgumentFailure(u"name"_s, name);
-    QString path = m_toolsDirectory;
+    QString path = folder;
     if (!path.isEmpty() && !path.endsWith(QDir::separator()) && !path.endsWith(u'/'))
         path += QDir::separator();
     return path + name + u".exe"_s;
+}
+
+QString BundledTools::executable(const QString &name) const {
+    if (!m_userToolsDirectory.isEmpty()) {
+        const QString own = executableIn(m_userToolsDirectory, name);
+        if (QFileInfo(own).isFile())
+            return own;
+    }
+    return executableIn(m_toolsDirectory, name);
 }
 
 QStringList BundledTools::ytDlpArguments() const {

@@ -1,5 +1,6 @@
 #include "services/yt_dlp_updater.h"
 
+#include "services/file_work.h"
 #include "services/tool_inventory.h"
 #include "services/tool_process.h"
 #include "support/failures.h"
@@ -7,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -94,6 +96,27 @@ struct YtDlpUpdater::Private {
     static QCoro::Task<YtDlpUpdate> run(std::shared_ptr<Private> self, StepCallback onStep);
 };
 
+// A copy the program may not replace (a system-wide install) is updated as the user's own: it
+// is copied into the per-user tools folder first, whole or not at all. The path of the copy.
+QCoro::Task<QString> copyForTheUser(QString from, QString folder) {
+    auto copy = [from, folder] {
+        fileWork::makePath(folder);
+        const QString to = BundledTools::executableIn(folder, u"yt-dlp"_s);
+        const QString partial = to + u".copy"_s;
+        fileWork::copyFile(from, partial, {});
+        QFile::setPermissions(partial, QFile::permissions(from) | QFile::ExeOwner |
+                                           QFile::ReadOwner | QFile::WriteOwner);
+        QFile::remove(to);
+        if (!QFile::rename(partial, to)) {
+            QFile::remove(partial);
+            throw FileSystemFailure(u"Could not copy yt-dlp into the user's tools folder."_s,
+                                    QDir::toNativeSeparators(to), u"Rename failed."_s);
+        }
+        return to;
+    };
+    co_return co_await fileWork::offThread(std::move(copy));
+}
+
 QCoro::Task<YtDlpUpdate> YtDlpUpdater::Private::run(std::shared_ptr<Private> self,
                                                     StepCallback onStep) {
     const auto step = [&onStep, self](const QString &text) {
@@ -115,6 +138,21 @@ QCoro::Task<YtDlpUpdate> YtDlpUpdater::Private::run(std::shared_ptr<Private> sel
         co_return update;
     }
     update.fromVersion = installed.version;
+
+    const QString userFolder = self->tools.userToolsDirectory();
+    QString copy;
+    if (!userFolder.isEmpty() &&
+        update.path != BundledTools::executableIn(userFolder, u"yt-dlp"_s)) {
+        QCoro::Task<QString> copying = copyForTheUser(update.path, userFolder);
+        copy = co_await std::move(copying);
+        update.path = copy;
+    }
+    // A copy that did not become newer goes again, so that the install's own stays in use.
+    // (Kept apart from `update`, which `co_return` moves from.)
+    const auto dropCopy = qScopeGuard([&update, &copy] {
+        if (!copy.isEmpty() && update.outcome != YtDlpUpdate::Outcome::updated)
+            QFile::remove(copy);
+    });
 
     step(u"Looking for a newer yt-dlp…"_s);
     // Only options that old releases know too: an old yt-dlp is the one that needs updating.
