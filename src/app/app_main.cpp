@@ -43,11 +43,12 @@ QIcon applicationIcon() {
     return icon;
 }
 
-QVariantMap createApplication(QQmlEngine &engine) {
+QVariantMap createApplication(QQmlEngine &engine, std::optional<BundledTools> tools) {
     // What runs that died left in the temp folder; never waited for.
     workFolders::sweepDeadInBackground(QDir::tempPath());
     ClipController::Services services;
     services.desktopShell = &DesktopShell::current();
+    services.tools = std::move(tools);
     auto *controller = new ClipController(std::move(services), &engine);
     return {{u"controller"_s, QVariant::fromValue(controller)}};
 }

@@ -2,12 +2,15 @@
 // an engine prepared for the root item and the root item to show.
 #pragma once
 
+#include "services/bundled_tools.h"
+
 #include <QIcon>
 #include <QStringList>
 #include <QUrl>
 #include <QVariantMap>
 
 #include <functional>
+#include <optional>
 
 class QObject;
 class QQmlEngine;
@@ -33,7 +36,9 @@ void initializeEngine(QQmlEngine &engine, const QStringList &arguments = {});
 // Builds what the root item works with: the one application controller, owned by `engine`. The
 // answer is the root item's initial properties, which hand it over. Also starts, in the
 // background, the sweep of the work folders that runs which died left in the temp folder.
-[[nodiscard]] QVariantMap createApplication(QQmlEngine &engine);
+// `tools`: the install's tools folders unless given.
+[[nodiscard]] QVariantMap createApplication(QQmlEngine &engine,
+                                            std::optional<BundledTools> tools = std::nullopt);
 
 // Calls `apply` with whether the dark theme shows in `engine`, at once and whenever that changes,
 // for as long as `context` lives: what the host draws itself (the window frame) follows the theme

@@ -50,7 +50,13 @@ Options:
       --auto-subs     also offer automatic and auto-translated tracks
       --list-subs     print the video's subtitle tracks (label, code, kind) and exit
       --tools         print each tool of the tools folder (name, version, path) and exit;
-                      exit status 1 when one is missing or not working
+                      exit status 1 when one is missing or not working. Where the tools
+                      folder beside the program cannot be written, a per-user tools
+                      folder is looked in first (said on standard error)
+      --get-tools     download the missing tools that come as downloads (yt-dlp, Deno;
+                      FFmpeg on Windows) from their official releases, check each
+                      against its published SHA-256 and install it; exit status 0 when
+                      every tool works afterwards
       --update-yt-dlp update the tools folder's yt-dlp and exit; exit status 0 when it was
                       updated or is already current
   -h, --help          show this help
@@ -69,24 +75,29 @@ QString usageHint() {
 
 namespace {
 
-// --tools and --update-yt-dlp stand alone: no URL, no clip options.
+// --tools, --update-yt-dlp and --get-tools stand alone: no URL, no clip options.
 std::optional<CommandLine> parseToolAction(const QCommandLineParser &parser,
-                                           const QCommandLineOption &tools,
-                                           const QCommandLineOption &updateYtDlp) {
-    if (!parser.isSet(tools) && !parser.isSet(updateYtDlp))
-        return std::nullopt;
+                                           const QList<QCommandLineOption> &options) {
+    static const QList<CommandLine::Action> actions{CommandLine::Action::tools,
+                                                    CommandLine::Action::updateYtDlp,
+                                                    CommandLine::Action::getTools};
+    QStringList given;
     CommandLine result;
-    if (parser.isSet(tools) && parser.isSet(updateYtDlp)) {
+    for (qsizetype i = 0; i < options.size(); ++i) {
+        if (parser.isSet(options[i])) {
+            given << u"--"_s + options[i].names().first();
+            result.action = actions[i];
+        }
+    }
+    if (given.isEmpty())
+        return std::nullopt;
+    if (given.size() > 1) {
         result.action = CommandLine::Action::usageError;
-        result.error = u"Give either --tools or --update-yt-dlp, not both."_s;
+        result.error = u"Give only one of %1."_s.arg(given.join(u", "_s));
     } else if (!parser.positionalArguments().isEmpty()) {
         result.action = CommandLine::Action::usageError;
-        result.error = u"Unexpected argument '%1': --%2 takes no URL."_s.arg(
-            parser.positionalArguments().first(),
-            parser.isSet(tools) ? u"tools"_s : u"update-yt-dlp"_s);
-    } else {
-        result.action =
-            parser.isSet(tools) ? CommandLine::Action::tools : CommandLine::Action::updateYtDlp;
+        result.error = u"Unexpected argument '%1': %2 takes no URL."_s.arg(
+            parser.positionalArguments().first(), given.first());
     }
     return result;
 }
@@ -108,7 +119,8 @@ CommandLine CommandLine::parse(const QStringList &arguments) {
     parser.addOptions({start, end, quality, output, subs, autoSubs, listSubs, help, version});
     const QCommandLineOption tools(u"tools"_s);
     const QCommandLineOption updateYtDlp(u"update-yt-dlp"_s);
-    parser.addOptions({tools, updateYtDlp});
+    const QCommandLineOption getTools(u"get-tools"_s);
+    parser.addOptions({tools, updateYtDlp, getTools});
 
     CommandLine result;
     const auto usageError = [&result](QString error) {
@@ -126,7 +138,8 @@ CommandLine CommandLine::parse(const QStringList &arguments) {
         result.action = Action::version;
         return result;
     }
-    if (const std::optional<CommandLine> toolAction = parseToolAction(parser, tools, updateYtDlp))
+    if (const std::optional<CommandLine> toolAction =
+            parseToolAction(parser, {tools, updateYtDlp, getTools}))
         return *toolAction;
 
     const QStringList positional = parser.positionalArguments();

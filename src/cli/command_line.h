@@ -31,7 +31,7 @@ struct ClipOptions {
 };
 
 struct CommandLine {
-    enum class Action { clip, help, version, usageError, tools, updateYtDlp };
+    enum class Action { clip, help, version, usageError, tools, updateYtDlp, getTools };
 
     Action action = Action::clip;
     ClipOptions options;

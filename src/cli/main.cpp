@@ -51,6 +51,7 @@ int main(int argc, char *argv[]) {
         return 2;
     case tessaro::CommandLine::Action::tools:
     case tessaro::CommandLine::Action::updateYtDlp:
+    case tessaro::CommandLine::Action::getTools:
         return tessaro::runToolCommand(commandLine.action);
     case tessaro::CommandLine::Action::clip:
         break;

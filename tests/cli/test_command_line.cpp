@@ -90,6 +90,10 @@ private Q_SLOTS:
         QTest::addRow("--help with a URL")
             << QStringList{u"URL"_s, u"--help"_s} << CommandLine::Action::help;
         QTest::addRow("--version") << QStringList{u"--version"_s} << CommandLine::Action::version;
+        QTest::addRow("--tools") << QStringList{u"--tools"_s} << CommandLine::Action::tools;
+        QTest::addRow("--update-yt-dlp")
+            << QStringList{u"--update-yt-dlp"_s} << CommandLine::Action::updateYtDlp;
+        QTest::addRow("--get-tools") << QStringList{u"--get-tools"_s} << CommandLine::Action::getTools;
     }
     void helpAndVersion() {
         QFETCH(QStringList, arguments);
@@ -110,6 +114,12 @@ private Q_SLOTS:
             << QStringList{u"-x"_s, u"URL"_s} << u"Unknown option 'x'."_s;
         QTest::addRow("missing value")
             << QStringList{u"URL"_s, u"--end"_s} << u"Missing value after '--end'."_s;
+        QTest::addRow("two tool actions")
+            << QStringList{u"--get-tools"_s, u"--tools"_s}
+            << u"Give only one of --tools, --get-tools."_s;
+        QTest::addRow("a tool action with a URL")
+            << QStringList{u"--get-tools"_s, u"URL"_s}
+            << u"Unexpected argument 'URL': --get-tools takes no URL."_s;
         QTest::addRow("unknown quality")
             << QStringList{u"-q"_s, u"8k"_s, u"URL"_s}
             << u"Unknown quality '8k': use best, 2160, 1440, 1080, 720, 480 or 360."_s;

@@ -79,7 +79,7 @@ class Program:
                        os.path.join(self.tools, tool + ".exe"))
         deno = os.path.join(self.tools, "deno.exe")
         with open(deno, "w") as f:
-            f.write("#!/bin/sh\nexit 0\n")
+            f.write("#!/bin/sh\necho 'deno 2.1.0'\n")
         os.chmod(deno, 0o755)
         self.set_scenario(scenario)
 

@@ -7,6 +7,7 @@
 #include "render_support.h"
 #include "screens/workspace/clip_workspace_view_model.h"
 #include "screens/workspace/picker/subtitle_picker_view_model.h"
+#include "controllers/tool_setup.h"
 #include "theme/app_theme.h"
 #include "theme/theme_mode.h"
 
@@ -227,6 +228,44 @@ private Q_SLOTS:
 
     // Text or a link dropped anywhere on the screen goes into the URL field as a paste there
     // would (a timestamped link fills Start too); a file or an image is refused.
+    // A tools folder without its tools: one row above the form says so, offers to get them and
+    // leads to the about dialog's tools section.
+    void missingToolsRowOffersToGetThem() {
+        QQuickItem *row = item(u"toolsRow"_s);
+        QVERIFY(row);
+        QVERIFY(!row->isVisible());
+        QCOMPARE(row->height(), 0.0);
+        controller()->setup()->check();
+        QTRY_VERIFY_WITH_TIMEOUT(row->isVisible(), 20000);
+        QCOMPARE(item(u"toolsMissingText"_s)->property("text").toString(),
+                 ToolSetup::missingSentence(
+                     {u"yt-dlp"_s, u"ffmpeg"_s, u"ffprobe"_s, u"deno"_s}));
+        QAccessibleInterface *message =
+            QAccessible::queryAccessibleInterface(item(u"toolsMissingText"_s));
+        QCOMPARE(message->role(), QAccessible::AlertMessage);
+        QVERIFY(item(u"getToolsButton"_s)->isVisible());
+        QVERIFY(!item(u"cancelGettingToolsButton"_s)->isVisible());
+        // Above the form.
+        QVERIFY(row->mapToScene({0, row->height()}).y() <=
+                item(u"urlField"_s)->mapToScene({0, 0}).y());
+        AppTheme *theme = m_view->engine()->singletonInstance<AppTheme *>(
+            qmlTypeId("Tessaro", 1, 0, "AppTheme"));
+        // The folder field's label settles after the first frames; the renders are for a look.
+        QTest::qWait(400);
+        for (const bool dark : {false, true}) {
+            theme->setDarkWithoutTransition(dark);
+            const QImage frame = grabFrame(*m_view);
+            QVERIFY(frame.save(rendersFolder() + u"/tools-row-missing-%1.png"_s.arg(
+                                                     dark ? u"dark"_s : u"light"_s)));
+        }
+        theme->setDarkWithoutTransition(false);
+
+        click(item(u"toolDetailsButton"_s));
+        QObject *about = m_view->rootObject()->findChild<QObject *>(u"aboutDialog"_s);
+        QVERIFY(about);
+        QTRY_VERIFY(about->property("opened").toBool());
+    }
+
     // Closing the window with clips queued or running asks first; Escape or "Keep working"
     // keeps everything, "Quit" closes. With nothing unfinished it closes at once.
     void closingWithUnfinishedClipsAsksFirst() {

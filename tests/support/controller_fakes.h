@@ -221,6 +221,8 @@ struct ControllerHarness {
         services.preferences = std::move(prefs);
         services.cacheInterval = cacheInterval;
         services.desktopShell = desktopShell;
+        // The tools folder is nowhere: a check would only say so on every screen.
+        services.checkToolsAtStart = false;
         controller = std::make_unique<ClipController>(std::move(services));
     }
 };

@@ -7,6 +7,7 @@
 #include "theme/theme_mode.h"
 
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QPalette>
 #include <QQmlEngine>
@@ -15,6 +16,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -53,9 +55,13 @@ class TestRenderings : public QObject {
         return *m_view;
     }
 
+    // Tools that answer as working ones do, so that the window shows as it does once its tools
+    // are in place.
+    QTemporaryDir m_tools;
+
     // Loads the application's root item as the host does, with `properties` besides.
-    static void showRoot(QQuickView &view, QVariantMap properties = {}) {
-        properties.insert(createApplication(*view.engine()));
+    void showRoot(QQuickView &view, QVariantMap properties = {}) {
+        properties.insert(createApplication(*view.engine(), BundledTools(m_tools.path())));
         view.setInitialProperties(properties);
         view.setSource(rootItemUrl());
     }
@@ -69,6 +75,16 @@ class TestRenderings : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         QStandardPaths::setTestModeEnabled(true);
+        QVERIFY(m_tools.isValid());
+        for (const auto &[name, version] :
+             {std::pair{"yt-dlp", "2026.12.01"}, std::pair{"ffmpeg", "ffmpeg version 5.1.6"},
+              std::pair{"ffprobe", "ffprobe version 5.1.6"}, std::pair{"deno", "deno 2.1.0"}}) {
+            QFile tool(m_tools.filePath(QString::fromLatin1(name) + u".exe"_s));
+            QVERIFY(tool.open(QIODevice::WriteOnly));
+            tool.write(QByteArray("#!/bin/sh\necho '") + version + "'\n");
+            tool.close();
+            QVERIFY(tool.setPermissions(tool.permissions() | QFile::ExeOwner));
+        }
         // The program's own identity: the workspace reads its remembered folder under it.
         applyApplicationIdentity();
         QSettings().clear();

@@ -13,6 +13,10 @@ ClipController::ClipController(Services services, QObject *parent)
     m_queue = new JobQueue([this] { return pipeline(); }, m_cache, m_tools, this);
     m_subtitles = new SubtitleChoices([this] { return subtitleCatalog(); }, m_tools, this);
     m_outputFolder = new OutputFolder(std::move(m_services.preferences), this);
+    m_setup = new ToolSetup(m_bundledTools, m_tools->toolInventory(),
+                            std::move(m_services.makeFetcher), this);
+    m_setup->setChecksAtStart(m_services.checkToolsAtStart);
+    connect(m_setup, &ToolSetup::changed, this, &ClipController::relayChange);
     if (m_services.desktopShell) {
         m_desktop = new DesktopPresence(m_queue, m_services.desktopShell, this);
         connect(m_desktop, &DesktopPresence::changed, this, &ClipController::relayChange);
@@ -70,6 +74,7 @@ void ClipController::dispose() {
     m_cache->dispose();
     m_outputFolder->dispose();
     m_tools->dispose();
+    m_setup->dispose();
     if (m_desktop)
         m_desktop->dispose();
     subtitleCatalog()->dispose();

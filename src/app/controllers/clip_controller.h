@@ -10,6 +10,7 @@
 #include "controllers/job_queue.h"
 #include "controllers/output_folder.h"
 #include "controllers/subtitle_choices.h"
+#include "controllers/tool_setup.h"
 #include "controllers/tool_updates.h"
 #include "domain/clip_job.h"
 #include "domain/subtitle_track.h"
@@ -41,6 +42,7 @@ class ClipController : public QObject {
     Q_PROPERTY(tessaro::CacheMaintenance *cache READ cache CONSTANT)
     Q_PROPERTY(tessaro::OutputFolder *outputFolder READ outputFolder CONSTANT)
     Q_PROPERTY(tessaro::ToolUpdates *tools READ tools CONSTANT)
+    Q_PROPERTY(tessaro::ToolSetup *setup READ setup CONSTANT)
     // Null without a desktop shell (the command line).
     Q_PROPERTY(tessaro::DesktopPresence *desktop READ desktop CONSTANT)
     Q_PROPERTY(bool disposed READ isDisposed NOTIFY disposedChanged)
@@ -59,6 +61,10 @@ public:
         // The desktop program's shell for the queue's presence outside the window; none for
         // front ends without one.
         DesktopShell *desktopShell = nullptr;
+        // What gets missing tools; the real downloads when empty.
+        ToolSetup::FetcherSource makeFetcher;
+        // Whether the screen's first frame starts a check of the tools.
+        bool checkToolsAtStart = true;
     };
 
     explicit ClipController(QObject *parent = nullptr);
@@ -71,6 +77,7 @@ public:
     [[nodiscard]] OutputFolder *outputFolder() const { return m_outputFolder; }
     [[nodiscard]] ToolUpdates *tools() const { return m_tools; }
     [[nodiscard]] DesktopPresence *desktop() const { return m_desktop; }
+    [[nodiscard]] ToolSetup *setup() const { return m_setup; }
     [[nodiscard]] bool isDisposed() const { return m_disposed; }
     // Stops running tools and every later change and notification. Final.
     void dispose();
@@ -186,6 +193,7 @@ private:
     SubtitleChoices *m_subtitles;
     OutputFolder *m_outputFolder;
     DesktopPresence *m_desktop = nullptr;
+    ToolSetup *m_setup;
 };
 
 } // namespace tessaro

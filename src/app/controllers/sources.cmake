@@ -17,6 +17,8 @@ list(APPEND APP_SOURCES
     controllers/subtitle_choices.h
     controllers/subtitle_track_list_model.cpp
     controllers/subtitle_track_list_model.h
+    controllers/tool_setup.cpp
+    controllers/tool_setup.h
     controllers/tool_updates.cpp
     controllers/tool_updates.h
 )

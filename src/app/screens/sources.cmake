@@ -5,6 +5,7 @@ list(APPEND APP_QML_FILES
     screens/workspace/FolderChooserDialog.qml
     screens/workspace/OutputFolderField.qml
     screens/workspace/QuitDialog.qml
+    screens/workspace/ToolsRow.qml
     screens/workspace/header/AboutDialog.qml
     screens/workspace/header/BrandHeader.qml
     screens/workspace/header/SettingsMenu.qml

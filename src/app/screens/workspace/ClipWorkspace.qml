@@ -41,6 +41,17 @@ Rectangle {
     }
     Component.onCompleted: workspace.start()
 
+    // The tools are looked at once the first frame is up, never before it.
+    Connections {
+        id: firstFrame
+        target: screen.Window.window
+        enabled: workspace.setup !== null
+        function onFrameSwapped() {
+            firstFrame.enabled = false
+            workspace.setup.checkAtStart()
+        }
+    }
+
     // Closing the window with clips still to make asks first. (A logout or a SIGTERM ends the
     // process without a close request, so they never wait for an answer.)
     Connections {
@@ -211,6 +222,7 @@ Rectangle {
             spacing: 24
 
             BrandHeader {
+                id: brandHeader
                 objectName: "brandHeader"
                 width: content.width
                 themeMode: screen.themeMode
@@ -219,6 +231,13 @@ Rectangle {
                 desktop: workspace.desktop
                 onThemeModeSelected: mode => screen.themeModeSelected(mode)
                 onClearCache: cacheClearing.clearCache()
+            }
+
+            ToolsRow {
+                objectName: "toolsRow"
+                width: content.width
+                setup: workspace.setup
+                onDetailsRequested: brandHeader.openAbout()
             }
 
             CacheProblemRow {

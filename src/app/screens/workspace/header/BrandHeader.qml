@@ -103,6 +103,11 @@ Item {
         }
     }
 
+    // Opens the about dialog, whose tools section lists each tool's state.
+    function openAbout() {
+        aboutDialog.open()
+    }
+
     SettingsMenu {
         id: settingsMenu
         objectName: "settingsMenu"

@@ -1,0 +1,106 @@
+// Whether the tools folder can make clips, and getting what it lacks. The check runs once the
+// window is up (never before the first frame); when a tool is missing or not working, the
+// workspace says so in one sentence and offers to get the tools that come as downloads (yt-dlp
+// and Deno; FFmpeg too on Windows, while Linux takes it from the distribution's package).
+#pragma once
+
+#include "services/bundled_tools.h"
+#include "services/tool_inventory.h"
+#include "services/tool_releases.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <memory>
+
+namespace tessaro {
+
+class ToolFetcher;
+
+class ToolSetup : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The controller owns the tool setup.")
+
+    // The sentence about what is missing; empty when every tool works (or before the check).
+    Q_PROPERTY(QString missingText READ missingText NOTIFY changed)
+    // Some of what is missing can be got here.
+    Q_PROPERTY(bool canGetTools READ canGetTools NOTIFY changed)
+    Q_PROPERTY(bool getting READ isGetting NOTIFY changed)
+    // "Downloading yt-dlp… 3.1 MB of 12.4 MB" while getting.
+    Q_PROPERTY(QString progressText READ progressText NOTIFY changed)
+    // The share of the current download, 0 to 1; negative while its size is unknown.
+    Q_PROPERTY(double progress READ progress NOTIFY changed)
+    // Why the last try failed; empty after a success, a cancel or a new try.
+    Q_PROPERTY(QString error READ error NOTIFY changed)
+
+public:
+    // Makes the fetcher for a folder and releases; tests hand in one that speaks to their server.
+    using FetcherSource =
+        std::function<std::unique_ptr<ToolFetcher>(const QString &folder, QList<ToolRelease>)>;
+
+    ToolSetup(BundledTools tools, std::shared_ptr<ToolInventory> inventory,
+              FetcherSource fetcher = {}, QObject *parent = nullptr);
+    ~ToolSetup() override;
+
+    [[nodiscard]] QString missingText() const { return m_missingText; }
+    [[nodiscard]] bool canGetTools() const { return !m_releases.isEmpty(); }
+    [[nodiscard]] bool isGetting() const { return m_getting; }
+    [[nodiscard]] QString progressText() const { return m_progressText; }
+    [[nodiscard]] double progress() const { return m_progress; }
+    [[nodiscard]] QString error() const { return m_error; }
+
+    // Reads the tools folder afresh.
+    Q_INVOKABLE void check();
+    // The screen's first look, once its first frame is up; nothing when the controller was made
+    // without it (tests of other things).
+    Q_INVOKABLE void checkAtStart() {
+        if (m_checksAtStart)
+            check();
+    }
+    void setChecksAtStart(bool checks) { m_checksAtStart = checks; }
+    // Gets the missing tools that come as downloads, then checks again.
+    Q_INVOKABLE void getTools();
+    Q_INVOKABLE void cancel();
+    void dispose();
+
+    // The sentence for these missing (or broken) tools; empty when none is.
+    [[nodiscard]] static QString missingSentence(const QStringList &missing);
+    // The releases that hold these tools, for this platform.
+    [[nodiscard]] static QList<ToolRelease> releasesFor(const QStringList &missing,
+                                                        const QList<ToolRelease> &table);
+    // "3.1 MB of 12.4 MB", "3.1 MB" while the size is unknown.
+    [[nodiscard]] static QString bytesText(qint64 received, qint64 total);
+
+Q_SIGNALS:
+    // Once after every change of this object's state.
+    void changed();
+    // The tools were got and every one works now.
+    void toolsReady();
+
+private:
+    QCoro::Task<void> runCheck();
+    QCoro::Task<void> runGet();
+    void onProgress(const QString &label, qint64 received, qint64 total);
+
+    BundledTools m_tools;
+    std::shared_ptr<ToolInventory> m_inventory;
+    FetcherSource m_makeFetcher;
+    QPointer<ToolFetcher> m_fetcher;
+    QString m_missingText;
+    QList<ToolRelease> m_releases;
+    bool m_checking = false;
+    bool m_checksAtStart = true;
+    bool m_getting = false;
+    bool m_disposed = false;
+    QString m_progressText;
+    double m_progress = -1;
+    QString m_error;
+};
+
+} // namespace tessaro
