@@ -4,7 +4,10 @@
 #include "services/tool_fetcher.h"
 #include "test_support.h"
 
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -12,10 +15,128 @@
 using namespace Qt::StringLiterals;
 using namespace tessaro;
 
+namespace {
+
+void writeScript(const QString &path, const QByteArray &body) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("#!/bin/sh\n" + body);
+    file.close();
+    QVERIFY(file.setPermissions(file.permissions() | QFile::ExeOwner));
+}
+
+QStringList entries(const QString &folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                                  QDir::Name);
+}
+
+} // namespace
+
 class TestToolSetup : public QObject {
     Q_OBJECT
 
+    QProcess m_server;
+    QTemporaryDir m_served;
+    QString m_base;
+
+    // The tools folder of an install that has FFmpeg but no yt-dlp, and the setup over it, with
+    // the release table under `route` of the test's server.
+    struct Install {
+        QTemporaryDir folder;
+        BundledTools tools{folder.path()};
+        std::unique_ptr<ToolSetup> setup;
+    };
+    std::unique_ptr<Install> install(const QString &route) {
+        auto made = std::make_unique<Install>();
+        writeScript(made->folder.filePath(u"ffmpeg.exe"_s), "echo 'ffmpeg version 5.1.6'\n");
+        writeScript(made->folder.filePath(u"ffprobe.exe"_s), "echo 'ffprobe version 5.1.6'\n");
+        writeScript(made->folder.filePath(u"deno.exe"_s), "echo 'deno 2.1.0'\n");
+        qputenv("TESSARO_TOOLS_MIRROR", (m_base + route).toUtf8());
+        made->setup = std::make_unique<ToolSetup>(made->tools,
+                                                  std::make_shared<ToolInventory>(made->tools));
+        return made;
+    }
+
 private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(m_served.isValid());
+        // A yt-dlp release the fetcher can check and run.
+        const QByteArray ytDlp = "#!/bin/sh\necho 2026.12.01\n";
+        QFile file(m_served.filePath(u"yt-dlp_linux"_s));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(ytDlp);
+        file.close();
+        QFile sums(m_served.filePath(u"SHA2-256SUMS"_s));
+        QVERIFY(sums.open(QIODevice::WriteOnly));
+        sums.write(QCryptographicHash::hash(ytDlp, QCryptographicHash::Sha256).toHex() +
+                   "  yt-dlp_linux\n");
+        sums.close();
+        m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_server.start(u"python3"_s, {qEnvironmentVariable("TESSARO_SOURCE_DIR") +
+                                          u"/tests/support/release-server.py"_s,
+                                      m_served.path()});
+        QVERIFY(m_server.waitForReadyRead());
+        m_base = u"http://127.0.0.1:%1/"_s.arg(m_server.readLine().trimmed().toInt());
+    }
+    void cleanupTestCase() {
+        qunsetenv("TESSARO_TOOLS_MIRROR");
+        m_server.closeWriteChannel();
+        m_server.waitForFinished();
+    }
+
+    // Get tools: the missing yt-dlp comes, the sentence goes and the setup says it is ready.
+    void gettingTheMissingTools() {
+        auto made = install({});
+        ToolSetup &setup = *made->setup;
+        setup.check();
+        QTRY_COMPARE(setup.missingText(),
+                     u"yt-dlp is missing or not working, so clips cannot be made yet."_s);
+        QSignalSpy ready(&setup, &ToolSetup::toolsReady);
+        QStringList progress;
+        connect(&setup, &ToolSetup::changed, &setup,
+                [&] { if (setup.isGetting() && !setup.progressText().isEmpty())
+                          progress << setup.progressText(); });
+        setup.getTools();
+        QVERIFY(setup.isGetting());
+        QTRY_COMPARE(ready.size(), 1);
+        QCOMPARE(setup.missingText(), QString());
+        QCOMPARE(setup.error(), QString());
+        QVERIFY(!setup.isGetting());
+        QCOMPARE(progress.last(), u"Downloading yt-dlp… 26 bytes of 26 bytes"_s);
+        QVERIFY(entries(made->folder.path()).contains(u"yt-dlp.exe"_s));
+    }
+
+    // A failure is said in the row and leaves the folder as it was; a cancel says nothing and
+    // leaves it as it was too.
+    void aFailureOrACancelLeavesTheFolder_data() {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<bool>("cancel");
+        QTest::addColumn<QString>("error");
+        QTest::addRow("not found") << u"missing/"_s << false
+                                   << u"yt-dlp could not be downloaded: the server answered with "
+                                      u"HTTP error 404; try again later."_s;
+        QTest::addRow("cancelled") << u"stall/"_s << true << QString();
+    }
+    void aFailureOrACancelLeavesTheFolder() {
+        QFETCH(QString, route);
+        QFETCH(bool, cancel);
+        auto made = install(route);
+        ToolSetup &setup = *made->setup;
+        setup.check();
+        QTRY_VERIFY(setup.canGetTools());
+        const QStringList before = entries(made->folder.path());
+        setup.getTools();
+        if (cancel) {
+            QTRY_VERIFY(setup.progressText().startsWith(u"Downloading yt-dlp… "_s));
+            setup.cancel();
+        }
+        QTRY_VERIFY(!setup.isGetting());
+        QTEST(setup.error(), "error");
+        QCOMPARE(entries(made->folder.path()), before);
+        QVERIFY(!setup.missingText().isEmpty());
+        QVERIFY(setup.canGetTools());
+    }
+
     void missingSentence_data() {
         QTest::addColumn<QStringList>("missing");
         QTest::addColumn<QString>("sentence");

@@ -59,6 +59,8 @@ class Program:
         self.process = None
         self.app = None
         self.clipboard_owner = None
+        self.extra_env = {}
+        self.release_server = None
 
     # --- Setting up
     def install(self, scenario):
@@ -109,6 +111,7 @@ class Program:
             "QT_QPA_PLATFORM": "xcb",
             "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
         })
+        env.update(self.extra_env)
         env.pop("USERPROFILE", None)
         for folder in (home, env["TMPDIR"]):
             os.makedirs(folder, exist_ok=True)
@@ -232,6 +235,8 @@ class Program:
     def cleanup(self):
         if self.clipboard_owner is not None:
             self.clipboard_owner.kill()
+        if self.release_server is not None:
+            self.release_server.kill()
         if self.process is not None and self.process.poll() is None:
             self.process.kill()
             self.process.wait()
@@ -556,6 +561,45 @@ def step_close_with_unfinished_work(p):
     wait_for("its download ended with it", lambda: not processes_using(p.tools))
 
 
+def step_get_the_missing_deno(p):
+    """A tools folder without Deno: the row above the form says so, and Get tools fetches it from
+    the release server (a loopback stand-in, named as a mirror), checks and installs it."""
+    import hashlib
+    import zipfile
+    deno = os.path.join(p.tools, "deno.exe")
+    os.remove(deno)
+    releases = p.path("releases")
+    os.makedirs(releases)
+    archive = os.path.join(releases, "deno-x86_64-unknown-linux-gnu.zip")
+    with zipfile.ZipFile(archive, "w") as z:
+        info = zipfile.ZipInfo("deno")
+        info.external_attr = 0o755 << 16
+        z.writestr(info, "#!/bin/sh\necho 'deno 2.1.1'\n")
+    with open(archive, "rb") as f:
+        digest = hashlib.sha256(f.read()).hexdigest()
+    with open(archive + ".sha256sum", "w") as f:
+        f.write(f"{digest}  deno-x86_64-unknown-linux-gnu.zip\n")
+    p.release_server = subprocess.Popen(
+        [sys.executable, os.path.join(p.source_dir, "tests/support/release-server.py"), releases],
+        stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+    port = p.release_server.stdout.readline().strip()
+    p.extra_env["TESSARO_TOOLS_MIRROR"] = f"http://127.0.0.1:{port}/"
+    p.start()
+    sentence = "Deno is missing or not working, so clips cannot be made yet."
+    p.find(sentence, "alert")
+    p.screenshot("program-tools-row.png")
+    p.click(p.find("Get tools", "push button"))
+    wait_for("Deno installed", lambda: os.path.isfile(deno) and not os.path.islink(deno)
+             and os.access(deno, os.X_OK))
+    wait_for("the row gone", lambda: not p.exists(sentence, "alert"))
+    out = subprocess.run([deno, "--version"], capture_output=True, text=True).stdout
+    if "2.1.1" not in out:
+        raise StepFailed(f"the installed deno answers {out!r}")
+    leftovers = [name for name in os.listdir(p.tools) if name.startswith(".")]
+    if leftovers:
+        raise StepFailed(f"getting the tools left {leftovers}")
+
+
 STEPS = [
     step_paste_timestamped_link,
     step_type_end,
@@ -575,6 +619,7 @@ STEPS = [
     step_clip_after_the_crash,
     step_stop_a_running_clip,
     step_close_with_unfinished_work,
+    step_get_the_missing_deno,
 ]
 
 
