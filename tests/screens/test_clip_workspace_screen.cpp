@@ -15,14 +15,18 @@
 #include <QClipboard>
 #include <QDir>
 #include <QDropEvent>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -264,6 +268,80 @@ private Q_SLOTS:
         QObject *about = m_view->rootObject()->findChild<QObject *>(u"aboutDialog"_s);
         QVERIFY(about);
         QTRY_VERIFY(about->property("opened").toBool());
+    }
+
+    // The row while the tools come (bar, bytes, Cancel) and after a failure (its message, Get
+    // tools again), light and dark, against a release server that stalls or has nothing.
+    void toolsRowWhileGettingAndAfterAFailure() {
+        QTemporaryDir served;
+        QTemporaryDir tools;
+        QVERIFY(served.isValid() && tools.isValid());
+        QFile release(served.filePath(u"yt-dlp_linux"_s));
+        QVERIFY(release.open(QIODevice::WriteOnly));
+        release.write(QByteArray(4'000'000, 'x'));
+        release.close();
+        QFile sums(served.filePath(u"SHA2-256SUMS"_s));
+        QVERIFY(sums.open(QIODevice::WriteOnly));
+        sums.write(QByteArray(64, '0') + "  yt-dlp_linux\n");
+        sums.close();
+        QProcess server;
+        server.start(u"python3"_s, {qEnvironmentVariable("TESSARO_SOURCE_DIR") +
+                                        u"/tests/support/release-server.py"_s,
+                                    served.path()});
+        QVERIFY(server.waitForReadyRead());
+        const QString base = u"http://127.0.0.1:%1/"_s.arg(server.readLine().trimmed().toInt());
+        const auto stop = qScopeGuard([&server] {
+            qunsetenv("TESSARO_TOOLS_MIRROR");
+            server.closeWriteChannel();
+            server.waitForFinished();
+        });
+        cleanup();
+        m_harness = std::make_unique<ControllerHarness>(std::chrono::hours(1),
+                                                        BundledTools(tools.path()));
+        m_view = std::make_unique<QQuickView>();
+        initializeEngine(*m_view->engine());
+        m_view->setInitialProperties(
+            {{u"themeMode"_s, int(ThemeMode::light)},
+             {u"controller"_s, QVariant::fromValue(m_harness->controller.get())}});
+        m_view->setResizeMode(QQuickView::SizeRootObjectToView);
+        m_view->setSource(QUrl(u"qrc:/Tessaro/screens/workspace/ClipWorkspace.qml"_s));
+        m_view->resize(1200, 800);
+        m_view->show();
+        m_view->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(m_view.get()));
+        ToolSetup *setup = controller()->setup();
+        AppTheme *theme = m_view->engine()->singletonInstance<AppTheme *>(
+            qmlTypeId("Tessaro", 1, 0, "AppTheme"));
+        const auto render = [&](const QString &state) {
+            QTest::qWait(400); // the folder field's label settles; the renders are for a look
+            for (const bool dark : {false, true}) {
+                theme->setDarkWithoutTransition(dark);
+                const QImage frame = grabFrame(*m_view);
+                QVERIFY(frame.save(rendersFolder() + u"/tools-row-%1-%2.png"_s.arg(
+                                                         state, dark ? u"dark"_s : u"light"_s)));
+            }
+            theme->setDarkWithoutTransition(false);
+        };
+
+        qputenv("TESSARO_TOOLS_MIRROR", (base + u"stall/"_s).toUtf8());
+        setup->check();
+        QTRY_VERIFY_WITH_TIMEOUT(item(u"getToolsButton"_s)->isVisible(), 20000);
+        setup->getTools();
+        QTRY_VERIFY_WITH_TIMEOUT(item(u"toolsProgressBar"_s)->isVisible(), 20000);
+        QVERIFY(item(u"cancelGettingToolsButton"_s)->isVisible());
+        QVERIFY(!item(u"getToolsButton"_s)->isVisible());
+        render(u"downloading"_s);
+        click(item(u"cancelGettingToolsButton"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(item(u"getToolsButton"_s)->isVisible(), 20000);
+
+        qputenv("TESSARO_TOOLS_MIRROR", (base + u"missing/"_s).toUtf8());
+        setup->check();
+        QTest::qWait(200);
+        setup->getTools();
+        QTRY_VERIFY_WITH_TIMEOUT(item(u"toolsErrorText"_s)->isVisible(), 20000);
+        QVERIFY(item(u"toolsErrorText"_s)->property("text").toString().contains(u"HTTP error 404"_s));
+        QVERIFY(item(u"getToolsButton"_s)->isVisible());
+        render(u"failed"_s);
     }
 
     // Closing the window with clips queued or running asks first; Escape or "Keep working"
