@@ -136,6 +136,9 @@ private Q_SLOTS:
 
     // On by default; the choice is remembered for the next start.
     void theSettingIsRemembered() {
+        // Earlier tests chose too: start from nothing stored.
+        QVERIFY(test::runTask(preferenceStore::write(DesktopPresence::notifyKey, QVariant()))
+                    .finished);
         ControllerHarness h;
         RecordingShell shell;
         {

@@ -79,6 +79,20 @@ class TestClipWorkspaceScreen : public QObject {
         typeInto(u"outputFolderField"_s, folder);
     }
 
+    // The screen as it is now, light and dark, as renders/NAME-light.png and NAME-dark.png.
+    void renderLightAndDark(const QString &name) {
+        AppTheme *theme = m_view->engine()->singletonInstance<AppTheme *>(
+            qmlTypeId("Tessaro", 1, 0, "AppTheme"));
+        QVERIFY(theme);
+        for (const bool dark : {false, true}) {
+            theme->setDarkWithoutTransition(dark);
+            const QImage frame = grabFrame(*m_view);
+            QVERIFY(frame.save(rendersFolder() + u"/%1-%2.png"_s.arg(
+                                                     name, dark ? u"dark"_s : u"light"_s)));
+        }
+        theme->setDarkWithoutTransition(false);
+    }
+
 private Q_SLOTS:
     void initTestCase() {
         QStandardPaths::setTestModeEnabled(true);
@@ -252,17 +266,9 @@ private Q_SLOTS:
         // Above the form.
         QVERIFY(row->mapToScene({0, row->height()}).y() <=
                 item(u"urlField"_s)->mapToScene({0, 0}).y());
-        AppTheme *theme = m_view->engine()->singletonInstance<AppTheme *>(
-            qmlTypeId("Tessaro", 1, 0, "AppTheme"));
         // The folder field's label settles after the first frames; the renders are for a look.
         QTest::qWait(400);
-        for (const bool dark : {false, true}) {
-            theme->setDarkWithoutTransition(dark);
-            const QImage frame = grabFrame(*m_view);
-            QVERIFY(frame.save(rendersFolder() + u"/tools-row-missing-%1.png"_s.arg(
-                                                     dark ? u"dark"_s : u"light"_s)));
-        }
-        theme->setDarkWithoutTransition(false);
+        renderLightAndDark(u"tools-row-missing"_s);
 
         click(item(u"toolDetailsButton"_s));
         QObject *about = m_view->rootObject()->findChild<QObject *>(u"aboutDialog"_s);
@@ -310,17 +316,9 @@ private Q_SLOTS:
         m_view->requestActivate();
         QVERIFY(QTest::qWaitForWindowActive(m_view.get()));
         ToolSetup *setup = controller()->setup();
-        AppTheme *theme = m_view->engine()->singletonInstance<AppTheme *>(
-            qmlTypeId("Tessaro", 1, 0, "AppTheme"));
         const auto render = [&](const QString &state) {
             QTest::qWait(400); // the folder field's label settles; the renders are for a look
-            for (const bool dark : {false, true}) {
-                theme->setDarkWithoutTransition(dark);
-                const QImage frame = grabFrame(*m_view);
-                QVERIFY(frame.save(rendersFolder() + u"/tools-row-%1-%2.png"_s.arg(
-                                                         state, dark ? u"dark"_s : u"light"_s)));
-            }
-            theme->setDarkWithoutTransition(false);
+            renderLightAndDark(u"tools-row-"_s + state);
         };
 
         qputenv("TESSARO_TOOLS_MIRROR", (base + u"stall/"_s).toUtf8());
@@ -367,15 +365,7 @@ private Q_SLOTS:
 
         controller()->add(makeRequest(u"bbbbbbbbbbb"_s));
         closeAndExpectTheQuestion(u"2 clips are not finished. Quit anyway?"_s);
-        AppTheme *theme = m_view->engine()->singletonInstance<AppTheme *>(
-            qmlTypeId("Tessaro", 1, 0, "AppTheme"));
-        for (const bool dark : {false, true}) {
-            theme->setDarkWithoutTransition(dark);
-            const QImage frame = grabFrame(*m_view);
-            QVERIFY(frame.save(rendersFolder() + u"/quit-dialog-%1.png"_s.arg(
-                                                          dark ? u"dark"_s : u"light"_s)));
-        }
-        theme->setDarkWithoutTransition(false);
+        renderLightAndDark(u"quit-dialog"_s);
         click(inDialog(u"keepWorkingButton"_s));
         QTRY_VERIFY(!dialog->property("visible").toBool());
         QVERIFY(m_view->isVisible());

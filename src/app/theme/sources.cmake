@@ -7,11 +7,9 @@ list(APPEND APP_SOURCES
     theme/app_theme.h theme/app_theme.cpp
     theme/system_appearance.h theme/system_appearance.cpp
 )
-# The desktop portal's colour scheme is read over D-Bus where Qt has it (not on Windows).
-if(NOT WIN32)
-    find_package(Qt6 QUIET COMPONENTS DBus)
-    if(Qt6DBus_FOUND)
-        set(TESSARO_HAVE_PORTAL ON)
-        list(APPEND APP_SOURCES theme/portal_color_scheme.h theme/portal_color_scheme.cpp)
-    endif()
+# The desktop portal's colour scheme is read over D-Bus where Qt has it (services/sources.cmake
+# looks for it; not on Windows).
+if(TESSARO_HAVE_DBUS)
+    set(TESSARO_HAVE_PORTAL ON)
+    list(APPEND APP_SOURCES theme/portal_color_scheme.h theme/portal_color_scheme.cpp)
 endif()
