@@ -93,14 +93,10 @@ class TestClipWorkspaceScreen : public QObject {
         theme->setDarkWithoutTransition(false);
     }
 
-private Q_SLOTS:
-    void initTestCase() {
-        QStandardPaths::setTestModeEnabled(true);
-        QSettings().clear();
-    }
-
-    void init() {
-        m_harness = std::make_unique<ControllerHarness>();
+    // The screen over `harness`'s controller, shown and active.
+    void showScreen(std::unique_ptr<ControllerHarness> harness) {
+        m_view.reset();
+        m_harness = std::move(harness);
         m_view = std::make_unique<QQuickView>();
         initializeEngine(*m_view->engine());
         m_view->setInitialProperties(
@@ -114,6 +110,14 @@ private Q_SLOTS:
         m_view->requestActivate();
         QVERIFY(QTest::qWaitForWindowActive(m_view.get()));
     }
+
+private Q_SLOTS:
+    void initTestCase() {
+        QStandardPaths::setTestModeEnabled(true);
+        QSettings().clear();
+    }
+
+    void init() { showScreen(std::make_unique<ControllerHarness>()); }
     void cleanup() {
         m_view.reset();
         m_harness.reset();
@@ -301,20 +305,8 @@ private Q_SLOTS:
             server.closeWriteChannel();
             server.waitForFinished();
         });
-        cleanup();
-        m_harness = std::make_unique<ControllerHarness>(std::chrono::hours(1),
-                                                        BundledTools(tools.path()));
-        m_view = std::make_unique<QQuickView>();
-        initializeEngine(*m_view->engine());
-        m_view->setInitialProperties(
-            {{u"themeMode"_s, int(ThemeMode::light)},
-             {u"controller"_s, QVariant::fromValue(m_harness->controller.get())}});
-        m_view->setResizeMode(QQuickView::SizeRootObjectToView);
-        m_view->setSource(QUrl(u"qrc:/Tessaro/screens/workspace/ClipWorkspace.qml"_s));
-        m_view->resize(1200, 800);
-        m_view->show();
-        m_view->requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(m_view.get()));
+        showScreen(std::make_unique<ControllerHarness>(std::chrono::hours(1),
+                                                       BundledTools(tools.path())));
         ToolSetup *setup = controller()->setup();
         const auto render = [&](const QString &state) {
             QTest::qWait(400); // the folder field's label settles; the renders are for a look
