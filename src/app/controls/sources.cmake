@@ -1,6 +1,7 @@
 # Files of src/app/controls, relative to src/app.
 list(APPEND APP_QML_FILES
     controls/AppChip.qml
+    controls/AppDialog.qml
     controls/AppDivider.qml
     controls/AppDropDown.qml
     controls/AppIconButton.qml

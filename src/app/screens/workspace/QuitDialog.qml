@@ -7,7 +7,7 @@ import Tessaro
 // Asked when the window is closed while clips are not finished: "Quit" ends the program (the
 // running tool is stopped as at any shutdown), "Keep working" or Escape leaves everything as it
 // was. Modal; "Keep working" has the focus, so that a stray Enter loses nothing.
-T.Dialog {
+AppDialog {
     id: dialog
 
     // "2 clips are not finished. Quit anyway?"
@@ -15,19 +15,9 @@ T.Dialog {
 
     signal quitChosen()
 
-    parent: T.Overlay.overlay
-    anchors.centerIn: parent
     width: parent ? Math.min(parent.width - 48, 440) : 440
-    modal: true
-    focus: true
-    padding: 24
     bottomPadding: 16
     closePolicy: T.Popup.CloseOnEscape
-
-    implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
-                            implicitContentWidth + leftPadding + rightPadding)
-    implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
-                             implicitContentHeight + topPadding + bottomPadding)
 
     onOpened: keepButton.forceActiveFocus(Qt.PopupFocusReason)
 
@@ -64,28 +54,5 @@ T.Dialog {
                 }
             }
         }
-    }
-
-    background: Item {
-        SoftShadow {
-            anchors.fill: parent
-            radius: 28
-        }
-        Rectangle {
-            anchors.fill: parent
-            radius: 28
-            color: AppTheme.colors.surfaceContainerHigh
-        }
-    }
-
-    T.Overlay.modal: Rectangle {
-        color: AppTheme.withOpacity(AppTheme.colors.scrim, 0.32)
-    }
-
-    enter: Transition {
-        NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 150 }
-    }
-    exit: Transition {
-        NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 100 }
     }
 }

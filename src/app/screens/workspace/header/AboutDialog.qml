@@ -6,16 +6,11 @@ import Tessaro
 
 // "About Tessaro!": the application's title, what it does and what it stands on with their
 // licences. Modal; Close or Escape closes it. Whoever opens it gives the focus back on closed().
-T.Dialog {
+AppDialog {
     id: dialog
 
-    parent: T.Overlay.overlay
-    anchors.centerIn: parent
     width: parent ? Math.min(parent.width - 48, 520) : 520
     height: parent ? Math.min(implicitHeight, parent.height - 48) : implicitHeight
-    modal: true
-    focus: true
-    padding: 24
     bottomPadding: 12
     closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside
     title: "Tessaro! – Paste a Link. Grab Your Clip."
@@ -24,13 +19,6 @@ T.Dialog {
     // first opens, so that starting the program runs none of them.
     property ToolUpdates toolUpdates
     property bool hasOpened: false
-
-    // The result of a yt-dlp update, for the screen's notice.
-
-    implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
-                            implicitContentWidth + leftPadding + rightPadding)
-    implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
-                             implicitContentHeight + topPadding + bottomPadding)
 
     onAboutToShow: {
         if (hasOpened)
@@ -123,28 +111,5 @@ T.Dialog {
             text: "Close"
             onClicked: dialog.close()
         }
-    }
-
-    background: Item {
-        SoftShadow {
-            anchors.fill: parent
-            radius: 28
-        }
-        Rectangle {
-            anchors.fill: parent
-            radius: 28
-            color: AppTheme.colors.surfaceContainerHigh
-        }
-    }
-
-    T.Overlay.modal: Rectangle {
-        color: AppTheme.withOpacity(AppTheme.colors.scrim, 0.32)
-    }
-
-    enter: Transition {
-        NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 150 }
-    }
-    exit: Transition {
-        NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 100 }
     }
 }
