@@ -12,26 +12,44 @@
 #include <QDir>
 #include <QTimer>
 
-#include <csignal>
 #include <cstdio>
+
+#ifdef Q_OS_WIN
+#include <io.h>
+#else
+#include <csignal>
 #include <unistd.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
+#ifndef Q_OS_WIN
 void ignoreSignal(int) {}
+#endif
+
+bool standardErrorIsTerminal() {
+#ifdef Q_OS_WIN
+    return ::_isatty(::_fileno(stderr)) != 0;
+#else
+    return ::isatty(STDERR_FILENO) == 1;
+#endif
+}
 
 } // namespace
 
 int main(int argc, char *argv[]) {
+#ifndef Q_OS_WIN
     // A reader of standard output that went away must not end the program before it can say
     // where the clip was saved: the write then fails with EPIPE instead. A handler rather than
-    // SIG_IGN, so that the tools started later get the default behaviour back on exec.
+    // SIG_IGN, so that the tools started later get the default behaviour back on exec. (Windows
+    // has no such signal: a write to a closed pipe fails.)
     struct sigaction onBrokenPipe {};
     onBrokenPipe.sa_handler = ignoreSignal;
     sigemptyset(&onBrokenPipe.sa_mask);
     sigaction(SIGPIPE, &onBrokenPipe, nullptr);
+#endif
 
     QCoreApplication app(argc, argv);
     tessaro::applyApplicationIdentity();
@@ -60,7 +78,7 @@ int main(int argc, char *argv[]) {
     // What runs that died left in the temp folder; never waited for.
     tessaro::workFolders::sweepDeadInBackground(QDir::tempPath());
     tessaro::StopSignals stopSignals;
-    tessaro::ClipCommand command(commandLine.options, ::isatty(STDERR_FILENO) == 1);
+    tessaro::ClipCommand command(commandLine.options, standardErrorIsTerminal());
     QObject::connect(&stopSignals, &tessaro::StopSignals::received, &command,
                      &tessaro::ClipCommand::stop);
     command.setPendingStopCheck([&stopSignals] { stopSignals.deliverPending(); });

@@ -1,5 +1,6 @@
-// Ctrl+C and SIGTERM as a Qt signal on the event-loop thread. The handler only writes a byte to
-// a pipe (async-signal-safe); a socket notifier reads it on the loop, where any code may run.
+// Ctrl+C and SIGTERM (on Windows: Ctrl+C, Ctrl+Break and the console closed) as a Qt signal on
+// the event-loop thread. On Linux the handler only writes a byte to a pipe (async-signal-safe); a
+// socket notifier reads it on the loop, where any code may run.
 #pragma once
 
 #include <QObject>
@@ -12,7 +13,8 @@ class StopSignals : public QObject {
     Q_OBJECT
 
 public:
-    // Installs handlers for SIGINT and SIGTERM. One instance per process.
+    // Installs handlers for SIGINT and SIGTERM (the console's control events on Windows). One
+    // instance per process.
     explicit StopSignals(QObject *parent = nullptr);
     ~StopSignals() override;
 
@@ -21,7 +23,8 @@ public:
     void deliverPending();
 
 Q_SIGNALS:
-    // Once per signal delivered, with its number.
+    // Once per signal delivered, with its number (SIGINT for Ctrl+C and Ctrl+Break, SIGTERM for a
+    // closed console, a logoff or a shutdown on Windows).
     void received(int signalNumber);
 
 private:
