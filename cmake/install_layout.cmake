@@ -47,7 +47,43 @@ if(NOT WIN32)
     endforeach()
 endif()
 
-if(WIN32)
+if(WIN32 AND CMAKE_CROSSCOMPILING)
+    # Built on Linux with MinGW: cmake/windows_deploy.cmake lays out the Qt and run-time DLLs, the
+    # plugins and the QML modules beside tessaro.exe (windeployqt cannot, from Linux).
+    get_target_property(qmlimportscanner Qt6::qmlimportscanner IMPORTED_LOCATION)
+    if(NOT qmlimportscanner)
+        get_target_property(qmlimportscanner Qt6::qmlimportscanner LOCATION)
+    endif()
+    find_program(TESSARO_OBJDUMP NAMES ${CMAKE_CXX_COMPILER_TARGET}-objdump x86_64-w64-mingw32-objdump
+        REQUIRED)
+    # The MinGW run-time DLLs (libstdc++, libgcc, winpthread) of the compiler in use.
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libstdc++-6.dll
+        OUTPUT_VARIABLE libstdcxx OUTPUT_STRIP_TRAILING_WHITESPACE)
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libwinpthread-1.dll
+        OUTPUT_VARIABLE winpthread OUTPUT_STRIP_TRAILING_WHITESPACE)
+    get_filename_component(libstdcxx_dir "${libstdcxx}" DIRECTORY)
+    get_filename_component(winpthread_dir "${winpthread}" DIRECTORY)
+    get_filename_component(qt_prefix "${QT6_INSTALL_PREFIX}" ABSOLUTE)
+    set(tessaro_deploy_script ${CMAKE_CURRENT_BINARY_DIR}/deploy_tessaro.cmake)
+    file(GENERATE OUTPUT ${tessaro_deploy_script} CONTENT "
+set(TESSARO_DEPLOY_BIN_DIR \"${TESSARO_INSTALL_PRIVATE_DIR}\")
+set(TESSARO_QT_PREFIX \"${qt_prefix}\")
+set(TESSARO_QMLIMPORTSCANNER \"${qmlimportscanner}\")
+set(TESSARO_QML_SOURCE_DIR \"${PROJECT_SOURCE_DIR}/src/app\")
+set(TESSARO_OBJDUMP \"${TESSARO_OBJDUMP}\")
+set(TESSARO_DEPLOY_WORK_DIR \"${CMAKE_CURRENT_BINARY_DIR}/windows-deploy\")
+set(TESSARO_RUNTIME_DLL_DIRS \"${libstdcxx_dir};${winpthread_dir}\")
+set(TESSARO_DEPLOY_PLUGINS platforms/qwindows.dll tls/qschannelbackend.dll tls/qcertonlybackend.dll
+    imageformats/qico.dll imageformats/qgif.dll)
+set(TESSARO_DEPLOY_EXECUTABLES
+    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${TESSARO_INSTALL_PRIVATE_DIR}/$<TARGET_FILE_NAME:tessaro>\"
+    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${TESSARO_INSTALL_PRIVATE_DIR}/$<TARGET_FILE_NAME:tessaro-clip>\")
+set(TESSARO_DEPLOY_LIBRARIES
+    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${TESSARO_INSTALL_PRIVATE_DIR}/$<TARGET_FILE_NAME:app>\")
+include(\"${PROJECT_SOURCE_DIR}/cmake/windows_deploy.cmake\")
+")
+    install(SCRIPT ${tessaro_deploy_script})
+elseif(WIN32)
     # Qt's libraries, plugins and QML modules beside tessaro.exe: windeployqt, run at install time
     # through Qt's deploy support. The script Qt generates (qt_generate_deploy_app_script) deploys
     # the executable alone; the QML module lives in the app library, so this one also names the
