@@ -15,6 +15,7 @@ import tempfile
 import time
 
 SKIP = 77
+WINDOWS_UI_FONTS = ("MS Shell Dlg", "MS Shell Dlg 2", "Tahoma", "Segoe UI")
 
 
 def skip(reason):
@@ -70,9 +71,9 @@ def environment(extra=None, display=None):
         "WINEDEBUG": "-all",
         "WINEDLLOVERRIDES": "mscoree,mshtml=",
         # Qt Quick draws through OpenGL on Mesa; Direct3D 11 fails in wine's shader compiler, and
-        # the threaded render loop does not end under wine.
-        "WINEQT_QSG_RHI_BACKEND": "opengl",
-        "WINEQT_QSG_RENDER_LOOP": "basic",
+        # the threaded render loop does not end under wine. (QSG_* variables pass as they are.)
+        "QSG_RHI_BACKEND": "opengl",
+        "QSG_RENDER_LOOP": "basic",
     })
     if display:
         env["DISPLAY"] = display
@@ -96,6 +97,14 @@ def prepare_prefix():
         if not os.path.exists(os.path.join(prefix(), "system.reg")):
             subprocess.run(["wineboot", "-i"], env=environment(), check=True,
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=300)
+            # Windows' UI font is not in wine, whose stand-in for it (MS Shell Dlg) Qt cannot
+            # resolve: it falls back to the first family it knows, a serif one. Windows machines
+            # have Segoe UI; here a sans-serif font of the system takes its place.
+            for family in WINDOWS_UI_FONTS:
+                subprocess.run(["wine", "reg", "add", r"HKCU\Software\Wine\Fonts\Replacements",
+                                "/v", family, "/d", "Noto Sans", "/f"], env=environment(),
+                               check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                               timeout=120)
             subprocess.run(["wineserver", "-w"], env=environment(), timeout=300)
 
 
