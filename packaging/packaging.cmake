@@ -39,6 +39,7 @@ set(TESSARO_DEBIAN_TOOL_LINKS
 # Windows: an NSIS installer for the current user alone, into %LOCALAPPDATA%\Programs\Tessaro.
 # There the tools folder stays writable, so yt-dlp.exe can be replaced or update itself without
 # administrator rights whenever the video service changes; under Program Files it could not.
+# scripts/package-windows makes it from Linux (cpack --preset windows-cross) with Debian's makensis.
 set(CPACK_NSIS_PACKAGE_NAME "Tessaro!")
 set(CPACK_NSIS_DISPLAY_NAME "Tessaro!")
 set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/src/host/win/tessaro.ico)
@@ -47,19 +48,70 @@ set(CPACK_NSIS_URL_INFO_ABOUT https://morvane.com/tessaro)
 set(CPACK_NSIS_INSTALL_ROOT "$LOCALAPPDATA\\\\Programs")
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 set(CPACK_NSIS_EXECUTABLES_DIRECTORY ${TESSARO_INSTALL_PRIVATE_DIR})
+set(CPACK_NSIS_MUI_FINISHPAGE_RUN tessaro.exe)
+# The uninstall entry's key, the same for every version, so that an installer finds the version
+# before it and uninstalls that first.
+set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Tessaro)
+# The list of programs shows the version as people see it.
+set(CPACK_TESSARO_DISPLAY_VERSION ${TESSARO_DISPLAY_VERSION})
+# The Start-menu shortcut carries the AppUserModelID that tessaro.exe gives itself
+# (src/host/win/win_identity.h), and uninstalling also removes the tools the program downloaded;
+# packaging/nsis/tessaro.nsh says how and why. (Quotes are escaped twice, as backslashes are above:
+# CPackConfig.cmake is written without escaping them.)
+set(CPACK_NSIS_DEFINES "!include \\\"${PROJECT_SOURCE_DIR}/packaging/nsis/tessaro.nsh\\\"")
+set(CPACK_NSIS_CREATE_ICONS_EXTRA
+    "!insertmacro TessaroSetStartMenuShortcutIdentity \\\"Tessaro!\\\" \\\"com.morvane.tessaro\\\"")
+set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "!insertmacro TessaroRemoveProgramTools")
+
 # CPack's own NSIS template asks for administrator rights and, for administrators, installs for
 # all users. The per-user variant below asks for none, keeps shortcuts, the uninstall entry and
-# the default folder with the current user, and is found before the stock one.
+# the default folder with the current user, and is found before the stock one. A text that is not
+# in the stock template (another CMake's) stops a Windows build's configuration.
 set(nsis_template ${CMAKE_ROOT}/Modules/Internal/CPack/NSIS.template.in)
 if(EXISTS ${nsis_template})
     file(READ ${nsis_template} text)
-    string(REPLACE "RequestExecutionLevel admin" "RequestExecutionLevel user" text "${text}")
-    string(REPLACE "SetShellVarContext all" "SetShellVarContext current" text "${text}")
-    string(REPLACE "$SV_ALLUSERS \"AllUsers\"" "$SV_ALLUSERS \"JustMe\"" text "${text}")
-    string(REPLACE "HKLM \"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall"
-        "HKCU \"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall" text "${text}")
-    string(REPLACE "$DOCUMENTS\\@CPACK_PACKAGE_INSTALL_DIRECTORY@"
-        "@CPACK_NSIS_INSTALL_ROOT@\\@CPACK_PACKAGE_INSTALL_DIRECTORY@" text "${text}")
+    function(tessaro_nsis_replace old new)
+        string(FIND "${text}" "${old}" at)
+        if(at EQUAL -1)
+            if(WIN32)
+                message(FATAL_ERROR "CPack's NSIS template has no \"${old}\" to change")
+            endif()
+            message(WARNING "CPack's NSIS template has no \"${old}\" to change")
+        endif()
+        string(REPLACE "${old}" "${new}" replaced "${text}")
+        set(text "${replaced}" PARENT_SCOPE)
+    endfunction()
+    # A 64-bit installer and uninstaller (amd64-unicode stubs, which Debian's nsis has): they see
+    # the 64-bit registry and folders, as the program does. A makensis without those stubs (NSIS's
+    # own Windows download has 32-bit ones only) makes a 32-bit Unicode one, which works the same
+    # for a per-user installation.
+    tessaro_nsis_replace("  !include \"MUI.nsh\""
+        "!if /FileExists \"\${NSISDIR}/Stubs/lzma-amd64-unicode\"
+  Target amd64-unicode
+!else
+  !warning \"no 64-bit stubs in \${NSISDIR}: the installer is 32-bit\"
+  Unicode true
+!endif
+  !include \"MUI.nsh\"")
+    tessaro_nsis_replace("RequestExecutionLevel admin" "RequestExecutionLevel user")
+    tessaro_nsis_replace("SetShellVarContext all" "SetShellVarContext current")
+    tessaro_nsis_replace("$SV_ALLUSERS \"AllUsers\"" "$SV_ALLUSERS \"JustMe\"")
+    tessaro_nsis_replace("HKLM \"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall"
+        "HKCU \"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall")
+    tessaro_nsis_replace("$DOCUMENTS\\@CPACK_PACKAGE_INSTALL_DIRECTORY@"
+        "@CPACK_NSIS_INSTALL_ROOT@\\@CPACK_PACKAGE_INSTALL_DIRECTORY@")
+    # The stock template keeps the installation folder and the Start-menu folder under
+    # Software\<vendor>\<key>, which is HKCU\Software\Morvane\Tessaro here: the program's own
+    # settings (QSettings), and its uninstaller deletes that key. They go to the uninstall entry
+    # instead, which goes with the program; the settings stay when the program is uninstalled.
+    tessaro_nsis_replace("WriteRegStr SHCTX \"Software\\@CPACK_PACKAGE_VENDOR@\\@CPACK_PACKAGE_INSTALL_REGISTRY_KEY@\" \"\" $INSTDIR"
+        "WriteRegStr SHCTX \"Software\\@CPACK_PACKAGE_VENDOR@\\@CPACK_PACKAGE_INSTALL_REGISTRY_KEY@\" \"InstallLocation\" $INSTDIR")
+    tessaro_nsis_replace("\"Software\\@CPACK_PACKAGE_VENDOR@\\@CPACK_PACKAGE_INSTALL_REGISTRY_KEY@\""
+        "\"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\@CPACK_PACKAGE_INSTALL_REGISTRY_KEY@\"")
+    tessaro_nsis_replace("Push \"DisplayVersion\"\n  Push \"@CPACK_PACKAGE_VERSION@\""
+        "Push \"DisplayVersion\"\n  Push \"@CPACK_TESSARO_DISPLAY_VERSION@\"")
+    # Replacing an installed version: its uninstaller leaves the downloaded tools (tessaro.nsh).
+    tessaro_nsis_replace("ExecWait '\"$0\" /S _?=$3'" "ExecWait '\"$0\" /S /KEEPTOOLS _?=$3'")
     file(WRITE ${CMAKE_BINARY_DIR}/packaging/nsis/NSIS.template.in "${text}")
     list(PREPEND CPACK_MODULE_PATH ${CMAKE_BINARY_DIR}/packaging/nsis)
 endif()
