@@ -13,6 +13,10 @@
 #include <csignal>
 #endif
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 #include <algorithm>
 #include <coroutine>
 #include <cstring>
@@ -119,6 +123,35 @@ private:
     QString m_text;
     qsizetype m_carried = 0;
 };
+
+#ifdef Q_OS_WIN
+// The job every tool runs in. Made once and never closed by us: Windows closes the handle when the
+// program ends, however it ends, and then ends every process still in the job, which holds the
+// tools and whatever they started (a process started by one in a job is in that job too). The
+// program itself stays out of it, so that what it opens for the user (a clip in the player) lives
+// on. Null when Windows refuses the job: the tools then run without this guard.
+HANDLE toolJob() {
+    static const HANDLE job = []() -> HANDLE {
+        const HANDLE made = ::CreateJobObjectW(nullptr, nullptr);
+        if (!made) {
+            qWarning("Tools will not end with the program: no job object: %s",
+                     qPrintable(qt_error_string(int(::GetLastError()))));
+            return nullptr;
+        }
+        JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+        limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+        if (!::SetInformationJobObject(made, JobObjectExtendedLimitInformation, &limits,
+                                       sizeof(limits))) {
+            qWarning("Tools will not end with the program: the job object refused its limit: %s",
+                     qPrintable(qt_error_string(int(::GetLastError()))));
+            ::CloseHandle(made);
+            return nullptr;
+        }
+        return made;
+    }();
+    return job;
+}
+#endif
 
 } // namespace
 
@@ -228,6 +261,10 @@ struct ToolProcess::Run {
     bool timedOut = false;
     bool failedToStart = false;
     QString startError;
+#ifdef Q_OS_WIN
+    // The new process's handles, held by QProcess; set while QProcess creates it.
+    PROCESS_INFORMATION *created = nullptr;
+#endif
     std::exception_ptr callbackError;
     Wakeup ended;
     // Last, so that it goes first: its clean-up must not outlive what the handlers use.
@@ -307,7 +344,35 @@ QCoro::Task<ToolResult> ToolProcess::execute(std::shared_ptr<Shared> shared, QSt
             ::_exit(127); // the program died before the line above
     });
 #endif
+#ifdef Q_OS_WIN
+    // The Windows counterpart: the tool goes into the job that ends with the program (toolJob).
+    // It is created suspended and let go only once it is in the job, so that a process it starts
+    // at once (yt-dlp.exe restarts itself as its own child) cannot start outside the job.
+    process->setCreateProcessArgumentsModifier([r](QProcess::CreateProcessArguments *created) {
+        created->flags |= CREATE_SUSPENDED;
+        r->created = created->processInformation;
+    });
+#endif
     process->start();
+#ifdef Q_OS_WIN
+    // start() creates the process synchronously; QProcess keeps its handles until it has seen the
+    // process end, which takes the event loop. A failed start has freed them already.
+    if (const PROCESS_INFORMATION *created = std::exchange(r->created, nullptr);
+        created && !r->failedToStart && process->state() != QProcess::NotRunning) {
+        if (const HANDLE job = toolJob();
+            job && !::AssignProcessToJobObject(job, created->hProcess)) {
+            const int error = int(::GetLastError());
+            qWarning("%s will not end with the program: it could not join the job: %s",
+                     qPrintable(executable), qPrintable(qt_error_string(error)));
+        }
+        if (::ResumeThread(created->hThread) == DWORD(-1)) {
+            // Never to run: the run ends with the reason once QProcess has seen the kill.
+            r->failedToStart = true;
+            r->startError = u"Process failed to start: "_s + qt_error_string(int(::GetLastError()));
+            process->kill();
+        }
+    }
+#endif
     // The tools read nothing from us; an immediate end of input keeps one that asks from waiting.
     process->closeWriteChannel();
 
