@@ -20,6 +20,7 @@
 #include "services/subtitle_catalog.h"
 #include "services/tool_inventory.h"
 #include "support/async_operation.h"
+#include "support/library_export.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -32,7 +33,7 @@
 
 namespace tessaro {
 
-class ClipController : public QObject {
+class TESSARO_APP_EXPORT ClipController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The application's start-up makes the controller.")

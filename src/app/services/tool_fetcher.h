@@ -6,6 +6,7 @@
 #pragma once
 
 #include "services/tool_releases.h"
+#include "support/library_export.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -17,7 +18,7 @@
 
 namespace tessaro {
 
-class ToolFetcher : public QObject {
+class TESSARO_APP_EXPORT ToolFetcher : public QObject {
     Q_OBJECT
 
 public:

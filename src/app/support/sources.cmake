@@ -8,6 +8,7 @@ list(APPEND APP_SOURCES
     support/error_text.h
     support/failures.cpp
     support/failures.h
+    support/library_export.h
     support/tool_use_gate.cpp
     support/tool_use_gate.h
 )
