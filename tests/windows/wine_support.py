@@ -46,8 +46,17 @@ def windows_tools_dir():
     return os.environ.get("TESSARO_WINDOWS_TOOLS", os.path.join(build_dir(), "windows-tools"))
 
 
-def prefix():
+def base_prefix():
+    """The run's wine prefix, made once by the wine_prefix fixture (prepare_prefix)."""
     return os.path.join(build_dir(), "wine", "prefix")
+
+
+_private_prefix = None
+
+
+def prefix():
+    """The prefix in use: a test's private copy (private_prefix) or the run's own."""
+    return _private_prefix or base_prefix()
 
 
 def windows_path(path):
@@ -91,12 +100,17 @@ def prepare_prefix():
     """Makes the run's wine prefix once (the first start takes a while); later callers wait for
     the first one and reuse it."""
     require_wine()
-    os.makedirs(os.path.dirname(prefix()), exist_ok=True)
-    with open(prefix() + ".lock", "w") as lock:
+    os.makedirs(os.path.dirname(base_prefix()), exist_ok=True)
+    with open(base_prefix() + ".lock", "w") as lock:
         fcntl.flock(lock, fcntl.LOCK_EX)
-        if not os.path.exists(os.path.join(prefix(), "system.reg")):
+        if not os.path.exists(os.path.join(base_prefix(), "system.reg")):
             subprocess.run(["wineboot", "-i"], env=environment(), check=True,
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=300)
+            subprocess.run(["wineserver", "-w"], env=environment(), timeout=300)
+        with open(os.path.join(base_prefix(), "user.reg"), encoding="utf-8",
+                  errors="replace") as registry:
+            has_replacements = "Fonts\\\\Replacements" in registry.read()
+        if not has_replacements:
             # Windows' UI font is not in wine, whose stand-in for it (MS Shell Dlg) Qt cannot
             # resolve: it falls back to the first family it knows, a serif one. Windows machines
             # have Segoe UI; here a sans-serif font of the system takes its place.
@@ -105,7 +119,6 @@ def prepare_prefix():
                                 "/v", family, "/d", "Noto Sans", "/f"], env=environment(),
                                check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                                timeout=120)
-            subprocess.run(["wineserver", "-w"], env=environment(), timeout=300)
 
 
 def windows_user_folders():
@@ -149,6 +162,25 @@ def wait_for(condition, timeout, what, interval=0.2):
         if time.monotonic() > deadline:
             raise AssertionError(f"timed out after {timeout} s waiting for {what}")
         time.sleep(interval)
+
+
+@contextlib.contextmanager
+def private_prefix(folder):
+    """A copy of the run's prefix in FOLDER for one test, with a wine server of its own: what the
+    test installs, registers or leaves running stays with it, and its windows get the X display
+    it names. (Wine's first program in a prefix decides its display driver for all that follow:
+    a program started without a display, as the command-line tests start theirs, would leave a
+    shared prefix unable to show windows.) The server is stopped afterwards."""
+    global _private_prefix
+    copy = os.path.join(folder, "prefix")
+    subprocess.run(["cp", "-a", "--reflink=auto", base_prefix(), copy], check=True)
+    _private_prefix = copy
+    try:
+        yield copy
+    finally:
+        subprocess.run(["wineserver", "-k"], env=environment(), timeout=60,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        _private_prefix = None
 
 
 @contextlib.contextmanager
