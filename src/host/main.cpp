@@ -6,14 +6,30 @@
 
 #include <QGuiApplication>
 
+#include <optional>
+
 #ifdef Q_OS_WIN
 #include "win/win_com.h"
 #include "win/win_command_line.h"
 #include "win/win_console.h"
 #include "win/win_identity.h"
+#include "win/win_process_end.h"
 #endif
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+int runApplication(int argc, char *argv[], const std::optional<QStringList> &givenArguments) {
+    QGuiApplication app(argc, argv);
+    const QStringList arguments = givenArguments.value_or(app.arguments().mid(1));
+    tessaro::applyApplicationIdentity();
+    QGuiApplication::setDesktopFileName(u"com.morvane.tessaro"_s);
+    QGuiApplication::setWindowIcon(tessaro::applicationIcon());
+    return tessaro::host::run(app, tessaro::rootItemUrl(), arguments);
+}
+
+} // namespace
 
 int main(int argc, char *argv[]) {
 #ifdef Q_OS_WIN
@@ -22,18 +38,20 @@ int main(int argc, char *argv[]) {
     tessaro::win::attachConsole();
     if (!tessaro::win::setApplicationIdentity())
         return 1;
-    const tessaro::win::ComApartment com;
     QStringList arguments;
     for (const std::string &argument : tessaro::win::commandLineArguments())
         arguments.append(QString::fromStdString(argument));
+    int exitCode = 0;
+    {
+        const tessaro::win::ComApartment com;
+        exitCode = runApplication(argc, argv, arguments);
+    }
+    // Everything of ours has shut down: the window, the engine, the queue with its tools, the
+    // application, COM. What is left is the run-time libraries' own clean-up as the DLLs are
+    // detached, where the MinGW C++ run-time can wait for ever on a lock that a thread held
+    // when ExitProcess ended it. Nothing of that clean-up matters once the process is gone.
+    tessaro::win::endProcess(exitCode);
+#else
+    return runApplication(argc, argv, std::nullopt);
 #endif
-
-    QGuiApplication app(argc, argv);
-#ifndef Q_OS_WIN
-    const QStringList arguments = app.arguments().mid(1);
-#endif
-    tessaro::applyApplicationIdentity();
-    QGuiApplication::setDesktopFileName(u"com.morvane.tessaro"_s);
-    QGuiApplication::setWindowIcon(tessaro::applicationIcon());
-    return tessaro::host::run(app, tessaro::rootItemUrl(), arguments);
 }
