@@ -16,6 +16,7 @@
 
 #ifdef Q_OS_WIN
 #include <io.h>
+#include <windows.h>
 #else
 #include <csignal>
 #include <unistd.h>
@@ -37,9 +38,7 @@ bool standardErrorIsTerminal() {
 #endif
 }
 
-} // namespace
-
-int main(int argc, char *argv[]) {
+int run(int argc, char *argv[]) {
 #ifndef Q_OS_WIN
     // A reader of standard output that went away must not end the program before it can say
     // where the clip was saved: the write then fails with EPIPE instead. A handler rather than
@@ -90,4 +89,21 @@ int main(int argc, char *argv[]) {
         }(command);
     });
     return app.exec();
+}
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+    const int exitCode = run(argc, argv);
+#ifdef Q_OS_WIN
+    // Everything of ours is done and destroyed here; what is left is the DLLs' own teardown. At
+    // the exit, Windows first ends every other thread wherever it is, Qt's pipe readers in the
+    // system thread pool among them, and then runs that teardown, in which the MinGW thread
+    // library takes locks: one held by a thread that was ended waits for ever (under wine about
+    // one run in seven that started a tool). So the process ends here, its output flushed.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    ::TerminateProcess(::GetCurrentProcess(), UINT(exitCode));
+#endif
+    return exitCode;
 }
