@@ -9,10 +9,14 @@ and deno.exe) that hangs on every call but the version one, after starting a chi
   a killed run's (QLockFile's Windows form);
 - the per-user folders: the remembered output folder is read from HKCU\\Software\\Morvane\\Tessaro,
   the source cache lives in %LOCALAPPDATA%\\Morvane\\Tessaro\\cache, and an install folder that
-  cannot be written has its per-user tools folder in %LOCALAPPDATA%\\Morvane\\Tessaro\\tools.
+  cannot be written has its per-user tools folder in %LOCALAPPDATA%\\Morvane\\Tessaro\\tools;
+- a notification is a balloon from the program's icon in wine's notification area, and a click on
+  it brings the window back (notification_check.exe, beside a copy of the program).
 
 Each copy of the program runs from a folder of its own (hard links into stage/bin), so that its
-processes are told apart by their command lines, which wine shows in Linux's process table."""
+processes are told apart by their command lines, which wine shows in Linux's process table. The
+test has a wine prefix of its own, whose programs all get a virtual display: the notification
+area needs one, and a prefix's first program decides the display for all that follow."""
 
 import os
 import re
@@ -31,6 +35,8 @@ TOOLS = ("yt-dlp", "ffmpeg", "ffprobe", "deno")
 DEADLINE = 120
 
 failures = []
+# The test's virtual display, for every program it starts.
+display = None
 
 
 def check(ok, what):
@@ -88,7 +94,8 @@ class ProgramCopy:
             arguments = ["-o", ws.windows_path(self.output)] + arguments
         self.stdout = open(os.path.join(self.folder, "stdout.txt"), "w")
         self.stderr = open(os.path.join(self.folder, "stderr.txt"), "w")
-        self.process = ws.start(self.program, arguments, stdout=self.stdout, stderr=self.stderr)
+        self.process = ws.start(self.program, arguments, display=display, stdout=self.stdout,
+                                stderr=self.stderr)
 
     def tool_processes(self):
         """Linux pids of this copy's tools (the download and its child)."""
@@ -211,7 +218,7 @@ def tools_end_with_the_program_and_dead_runs_are_swept(scratch, sleeper):
 
 
 def registry(*arguments):
-    return ws.run("reg", list(arguments), timeout=120)
+    return ws.run("reg", list(arguments), timeout=120, display=display)
 
 
 def per_user_folders(scratch, sleeper):
@@ -222,25 +229,19 @@ def per_user_folders(scratch, sleeper):
     # stored there before it starts the download.
     copy = ProgramCopy(scratch, "remembered", sleeper)
     remembered = os.path.join(copy.folder, "remembered clips")
-    key = r"HKCU\Software\Morvane\Tessaro"
-    had_value = registry("query", key, "/v", "outputFolder").returncode == 0
-    if had_value:
-        print("note: the prefix has a remembered output folder already; it is left alone")
-    else:
-        registry("add", key, "/v", "outputFolder", "/t", "REG_SZ", "/d",
-                 ws.windows_path(remembered), "/f")
+    # The prefix was copied from the run's own, where other tests ran clips.
+    shutil.rmtree(os.path.join(own, "cache"), ignore_errors=True)
+    registry("add", r"HKCU\Software\Morvane\Tessaro", "/v", "outputFolder", "/t", "REG_SZ", "/d",
+             ws.windows_path(remembered), "/f")
     try:
-        copy.start_clip(output=had_value)
+        copy.start_clip(output=False)
         copy.wait_for_download()
-        if not had_value:
-            check(os.path.isdir(remembered), "the output folder remembered in "
-                  r"HKCU\Software\Morvane\Tessaro is the one a clip goes to")
+        check(os.path.isdir(remembered), "the output folder remembered in "
+              r"HKCU\Software\Morvane\Tessaro is the one a clip goes to")
         check(os.path.isdir(os.path.join(own, "cache")),
               r"the source cache is in %LOCALAPPDATA%\Morvane\Tessaro\cache")
     finally:
         copy.close()
-        if not had_value:
-            registry("delete", key, "/v", "outputFolder", "/f")
 
     # An install folder the user cannot write: tools the program gets go to the user's own
     # folder, which is looked in first.
@@ -249,7 +250,8 @@ def per_user_folders(scratch, sleeper):
                     ignore=shutil.ignore_patterns("tools"))
     os.chmod(install, stat.S_IRUSR | stat.S_IXUSR | stat.S_IRGRP | stat.S_IXGRP)
     try:
-        listing = ws.run(os.path.join(install, "tessaro-clip.exe"), ["--tools"], timeout=DEADLINE)
+        listing = ws.run(os.path.join(install, "tessaro-clip.exe"), ["--tools"], timeout=DEADLINE,
+                         display=display)
     finally:
         os.chmod(install, stat.S_IRWXU)
     expected = ("Tools are looked for in C:\\users\\" + os.path.basename(
@@ -257,6 +259,18 @@ def per_user_folders(scratch, sleeper):
         + ws.windows_path(os.path.join(install, "tools")) + ".")
     check(expected in listing.stderr,
           f"a read-only install says its search order: {expected!r} in {listing.stderr!r}")
+
+
+def notifications(scratch):
+    folder = os.path.join(scratch, "notifications")
+    shutil.copytree(ws.staged_bin(), folder, copy_function=os.link,
+                    ignore=shutil.ignore_patterns("tools"))
+    program = os.path.join(folder, "notification-check.exe")
+    shutil.copy(os.environ["TESSARO_NOTIFICATION_CHECK"], program)
+    result = ws.run(program, timeout=DEADLINE * 2, display=display)
+    print(result.stdout, end="")
+    check(result.returncode == 0 and "PASS: notifications" in result.stdout,
+          f"notification_check.exe passes (exit {result.returncode}): {result.stderr[-2000:]}")
 
 
 def main():
@@ -267,15 +281,21 @@ def main():
     if not os.path.isfile(sleeper):
         sys.exit("tool-sleeper.exe is not built")
     ws.prepare_prefix()
-    with ws.scratch_folder("windows-forms") as scratch:
+    global display
+    with ws.scratch_folder("windows-forms") as scratch, ws.private_prefix(scratch), \
+            ws.virtual_display() as display:
         tools_end_with_the_program_and_dead_runs_are_swept(scratch, sleeper)
         per_user_folders(scratch, sleeper)
+        notifications(scratch)
         if failures:
-            # Keep the scratch folder (its programs' output) for a look.
+            # What the programs said, kept for a look.
             kept = scratch + ".failed"
             shutil.rmtree(kept, ignore_errors=True)
-            shutil.copytree(scratch, kept, symlinks=True, ignore=shutil.ignore_patterns("*.dll",
-                            "*.exe", "qml", "plugins", "platforms", "imageformats", "tls"))
+            for name in os.listdir(scratch):
+                for said in ("stdout.txt", "stderr.txt"):
+                    if os.path.isfile(os.path.join(scratch, name, said)):
+                        os.makedirs(os.path.join(kept, name), exist_ok=True)
+                        shutil.copy(os.path.join(scratch, name, said), os.path.join(kept, name))
             print(f"{len(failures)} check(s) failed; the programs' output is in {kept}")
             sys.exit(1)
     print("PASS: the Windows forms")

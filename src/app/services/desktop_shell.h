@@ -5,6 +5,8 @@
 // platform's own at start-up (Windows).
 #pragma once
 
+#include "support/library_export.h"
+
 #include <QObject>
 #include <QString>
 
@@ -24,7 +26,8 @@ struct TaskbarState {
     bool operator==(const TaskbarState &) const = default;
 };
 
-class DesktopShell : public QObject {
+// Imported on Windows: code outside the library connects to its signal (library_export.h).
+class TESSARO_APP_EXPORT DesktopShell : public QObject {
     Q_OBJECT
 
 public:

@@ -1,10 +1,11 @@
 // The Windows pieces of the host, cross-built with mingw-w64 and run under wine: the command line,
-// the identity message, the title-bar theme, the taskbar progress, "show in folder" and the
-// program's resources. The process must be started with the arguments "first arg", "ünï" and ""
-// (see run_under_wine.sh).
+// the identity message, the title-bar theme, the taskbar progress, "show in folder", the
+// notification icon and the program's resources. The process must be started with the arguments
+// "first arg", "ünï" and "" (see run_under_wine.sh).
 #include "win_com.h"
 #include "win_command_line.h"
 #include "win_identity.h"
+#include "win_notification_icon.h"
 #include "win_show_in_folder.h"
 #include "win_taskbar.h"
 #include "win_title_bar.h"
@@ -13,6 +14,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <deque>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -383,6 +385,226 @@ void showingInFolder() {
     RemoveDirectoryW(folder.c_str());
 }
 
+void fittingTexts() {
+    const std::wstring sixtyThree(63, L'a');
+    struct Row {
+        std::wstring text;
+        size_t capacity;
+        std::wstring expected;
+    };
+    const Row rows[] = {
+        {L"", 64, L""},
+        {L"Clip saved", 64, L"Clip saved"},
+        {sixtyThree, 64, sixtyThree},
+        {sixtyThree + L"b", 64, std::wstring(62, L'a') + L"\u2026"},
+        {L"abcd", 4, L"ab\u2026"},
+        // A cut through a surrogate pair takes the whole pair.
+        {std::wstring(61, L'a') + L"\xD83D\xDE00" + L"bb", 64, std::wstring(61, L'a') + L"\u2026"},
+        {std::wstring(60, L'a') + L"\xD83D\xDE00" + L"bb", 64,
+         std::wstring(60, L'a') + L"\xD83D\xDE00\u2026"},
+        {L"ab", 2, L"\u2026"},
+        {L"ab", 1, L""},
+        {L"ab", 0, L""},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i)
+        CHECK_ROW(fitted(rows[i].text, rows[i].capacity) == rows[i].expected, i);
+}
+
+// Shell_NotifyIconW as the tests script it: each call recorded, the answers taken in turn (yes
+// when none is left).
+struct NotifyCall {
+    DWORD message;
+    NOTIFYICONDATAW data;
+};
+std::vector<NotifyCall> notifyCalls;
+std::deque<BOOL> notifyAnswers;
+
+BOOL WINAPI recordNotify(DWORD message, PNOTIFYICONDATAW data) {
+    notifyCalls.push_back({message, *data});
+    if (notifyAnswers.empty())
+        return TRUE;
+    const BOOL answer = notifyAnswers.front();
+    notifyAnswers.pop_front();
+    return answer;
+}
+
+std::string describe(const NotifyCall &call) {
+    switch (call.message) {
+    case NIM_ADD:
+        return "add";
+    case NIM_SETVERSION:
+        return "version " + std::to_string(call.data.uVersion);
+    case NIM_MODIFY:
+        return "balloon " + toUtf8(call.data.szInfoTitle) + " / " + toUtf8(call.data.szInfo);
+    case NIM_DELETE:
+        return "delete";
+    default:
+        return "other";
+    }
+}
+
+void notificationIcon() {
+    const HWND window = reinterpret_cast<HWND>(static_cast<INT_PTR>(0x9abc));
+    const UINT message = WM_APP + 7;
+    const HMODULE module = GetModuleHandleW(nullptr);
+    const std::wstring longTitle(100, L't');
+    const std::string shortenedTitle = std::string(62, 't') + "\xe2\x80\xa6";
+    const std::wstring longText(300, L'x');
+    const std::string shortenedText = std::string(254, 'x') + "\xe2\x80\xa6";
+    struct Step {
+        enum { show, restore } action;
+        std::wstring title;
+        std::wstring text;
+        bool shown = true;
+    };
+    const auto show = [](std::wstring title, std::wstring text, bool shown = true) {
+        return Step{Step::show, std::move(title), std::move(text), shown};
+    };
+    const Step restore{Step::restore, L"", L""};
+    struct Row {
+        std::vector<Step> steps;
+        std::deque<BOOL> answers;
+        std::vector<std::string> calls; // the destructor's included
+    };
+    const Row rows[] = {
+        {{}, {}, {}},
+        {{restore}, {}, {}},
+        {{show(L"Clip saved: \u00fcn\u00ef", L"clip.mkv")},
+         {},
+         {"add", "version 4", "balloon Clip saved: \xc3\xbcn\xc3\xaf / clip.mkv", "delete"}},
+        {{show(L"Clip saved: a", L"a.mkv"), show(L"Clip failed: b", L"No space left")},
+         {},
+         {"add", "version 4", "balloon Clip saved: a / a.mkv",
+          "balloon Clip failed: b / No space left", "delete"}},
+        // A balloon without text is the removal of the one shown: the title becomes the text.
+        {{show(L"Clip failed: a", L"")},
+         {},
+         {"add", "version 4", "balloon  / Clip failed: a", "delete"}},
+        {{show(L"", L"", false)}, {}, {}},
+        {{show(longTitle, longText)},
+         {},
+         {"add", "version 4", "balloon " + shortenedTitle + " / " + shortenedText, "delete"}},
+        // No notification area: nothing shown, nothing to remove.
+        {{show(L"a", L"b", false)}, {FALSE}, {"add"}},
+        // An older shell without version 4 still shows the balloon.
+        {{show(L"a", L"b")}, {TRUE, FALSE}, {"add", "version 4", "balloon a / b", "delete"}},
+        // The icon went with Explorer: added again once, then the balloon.
+        {{show(L"a", L"b"), show(L"c", L"d")},
+         {TRUE, TRUE, TRUE, FALSE},
+         {"add", "version 4", "balloon a / b", "balloon c / d", "add", "version 4", "balloon c / d",
+          "delete"}},
+        {{show(L"a", L"b"), show(L"c", L"d", false)},
+         {TRUE, TRUE, TRUE, FALSE, FALSE},
+         {"add", "version 4", "balloon a / b", "balloon c / d", "add"}},
+        // A new notification area gets the icon again, once it was there.
+        {{show(L"a", L"b"), restore, show(L"c", L"d")},
+         {},
+         {"add", "version 4", "balloon a / b", "add", "version 4", "balloon c / d", "delete"}},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        notifyCalls.clear();
+        notifyAnswers = rows[i].answers;
+        {
+            NotificationIcon icon(window, message, module, MAKEINTRESOURCEW(101), L"Tessaro!",
+                                  &recordNotify);
+            for (const Step &step : rows[i].steps) {
+                if (step.action == Step::show)
+                    CHECK_ROW(icon.show(step.title, step.text) == step.shown, i);
+                else
+                    icon.restore();
+            }
+        }
+        std::vector<std::string> described;
+        for (const NotifyCall &call : notifyCalls)
+            described.push_back(describe(call));
+        CHECK_ROW(described == rows[i].calls, i);
+        if (described != rows[i].calls) {
+            for (const std::string &call : described)
+                std::printf("  %s\n", call.c_str());
+        }
+        // Every call names our icon; the additions say how it looks and where its events go;
+        // the balloons show the program's icon, large, outside quiet hours.
+        for (const NotifyCall &call : notifyCalls) {
+            const NOTIFYICONDATAW &data = call.data;
+            CHECK_ROW(data.cbSize == sizeof(NOTIFYICONDATAW), i);
+            CHECK_ROW(data.hWnd == window && data.uID == NotificationIcon::id, i);
+            if (call.message == NIM_ADD) {
+                CHECK_ROW(data.uFlags == (NIF_MESSAGE | NIF_ICON | NIF_TIP | NIF_SHOWTIP), i);
+                CHECK_ROW(data.uCallbackMessage == message, i);
+                CHECK_ROW(data.hIcon != nullptr, i);
+                CHECK_ROW(std::wstring(data.szTip) == L"Tessaro!", i);
+            }
+            if (call.message == NIM_MODIFY) {
+                CHECK_ROW(data.uFlags == NIF_INFO, i);
+                CHECK_ROW(
+                    data.dwInfoFlags == (NIIF_USER | NIIF_LARGE_ICON | NIIF_RESPECT_QUIET_TIME), i);
+                CHECK_ROW(data.hBalloonIcon != nullptr, i);
+            }
+        }
+    }
+
+    // The icon's events that bring the window back, with the shell's version 4 (the event and
+    // the icon in lParam) and without it (the event as lParam, the icon as wParam).
+    struct Event {
+        bool version4;
+        WPARAM wParam;
+        LPARAM lParam;
+        bool activates;
+    };
+    const auto v4 = [](UINT event, UINT icon, bool activates) {
+        return Event{true, MAKEWPARAM(20, 30), MAKELPARAM(event, icon), activates};
+    };
+    const auto old = [](UINT event, UINT icon, bool activates) {
+        return Event{false, icon, LPARAM(event), activates};
+    };
+    const Event events[] = {
+        v4(NIN_BALLOONUSERCLICK, 1, true),  v4(NIN_SELECT, 1, true),
+        v4(NIN_KEYSELECT, 1, true),         v4(WM_LBUTTONUP, 1, false),
+        v4(NIN_BALLOONTIMEOUT, 1, false),   v4(NIN_BALLOONSHOW, 1, false),
+        v4(WM_MOUSEMOVE, 1, false),         v4(WM_CONTEXTMENU, 1, false),
+        v4(NIN_BALLOONUSERCLICK, 2, false), old(NIN_BALLOONUSERCLICK, 1, true),
+        old(WM_LBUTTONUP, 1, true),         old(NIN_SELECT, 1, true),
+        old(WM_RBUTTONUP, 1, false),        old(WM_MOUSEMOVE, 1, false),
+        old(WM_LBUTTONUP, 2, false),
+    };
+    for (size_t i = 0; i < std::size(events); ++i) {
+        notifyCalls.clear();
+        notifyAnswers = {TRUE, events[i].version4 ? TRUE : FALSE};
+        NotificationIcon icon(window, message, module, MAKEINTRESOURCEW(101), L"Tessaro!",
+                              &recordNotify);
+        icon.show(L"a", L"b");
+        CHECK_ROW(icon.isActivation(events[i].wParam, events[i].lParam) == events[i].activates, i);
+    }
+
+    // Without the icon resource the stock application icon stands in.
+    notifyCalls.clear();
+    notifyAnswers.clear();
+    {
+        NotificationIcon icon(window, message, module, MAKEINTRESOURCEW(4321), L"Tessaro!",
+                              &recordNotify);
+        CHECK(icon.show(L"a", L"b"));
+    }
+    CHECK(!notifyCalls.empty() &&
+          notifyCalls.front().data.hIcon == LoadIconW(nullptr, IDI_APPLICATION));
+
+    // The shell's own notification area, whatever wine makes of it, must neither crash nor
+    // leave the icon behind.
+    const HWND own = CreateWindowExW(0, L"STATIC", L"notifications", 0, 0, 0, 10, 10, HWND_MESSAGE,
+                                     nullptr, nullptr, nullptr);
+    CHECK(own != nullptr);
+    {
+        NotificationIcon real(own, message, module, MAKEINTRESOURCEW(101), L"Tessaro!");
+        real.show(L"Clip saved: a", L"a.mkv");
+        real.restore();
+    }
+    NOTIFYICONDATAW gone{};
+    gone.cbSize = sizeof(gone);
+    gone.hWnd = own;
+    gone.uID = NotificationIcon::id;
+    CHECK(!Shell_NotifyIconW(NIM_MODIFY, &gone));
+    DestroyWindow(own);
+}
+
 #pragma pack(push, 2)
 struct IconDirEntry {
     BYTE width, height, colorCount, reserved;
@@ -483,6 +705,8 @@ int main() {
     titleBarTheme();
     taskbarProgress();
     showingInFolder();
+    fittingTexts();
+    notificationIcon();
     resources();
     if (failures == 0)
         std::printf("PASS: Windows pieces\n");
