@@ -5,6 +5,9 @@ and deno.exe) that hangs on every call but the version one, after starting a chi
 
 - the tools end with the program, however it ends: a tessaro-clip.exe killed hard takes its
   download and the download's own child with it (the job object of tool_process.cpp);
+- a stop ends a tool with everything it started: a tessaro-clip.exe stopped with Ctrl+C while its
+  download hangs ends the download and its child (the run's own job), whose open file no longer
+  keeps the work folder from going, and ends with 130;
 - the sweep of dead work folders at start leaves a live run's folder and lock alone and removes
   a killed run's (QLockFile's Windows form);
 - the per-user folders: the remembered output folder is read from HKCU\\Software\\Morvane\\Tessaro,
@@ -143,6 +146,31 @@ class ProgramCopy:
         for stream in (self.stdout, self.stderr):
             if stream:
                 stream.close()
+
+
+def a_stop_ends_the_tool_with_its_children(scratch, sleeper):
+    copy = ProgramCopy(scratch, "stopped", sleeper)
+    try:
+        copy.start_clip()
+        work = copy.wait_for_download()
+        # The download's child holds a file in the work folder open, as yt-dlp.exe's child does.
+        check(os.path.isfile(os.path.join(work, "sleeper.part")),
+              f"the download's child has its file in {work}")
+        # wine hands SIGINT to the program as the console's Ctrl+C (CTRL_C_EVENT), which
+        # tessaro-clip.exe answers with the stop a card's Stop makes.
+        os.kill(copy.process.pid, signal.SIGINT)
+        code = copy.process.wait(timeout=DEADLINE)
+        check(code == 130, f"a stopped tessaro-clip.exe ends with 130, not {code}")
+        wait_until_gone(copy, "the stopped download and its child to end")
+        # The program ends only after it has removed the work folder, which it can only once the
+        # child that held a file in it has ended with the stop.
+        check(not os.path.exists(work) and not os.path.exists(work + ".lock"),
+              f"the stopped run's work folder {work} and its lock are removed")
+        with open(copy.stderr.name, encoding="utf-8", errors="replace") as f:
+            said = f.read()
+        check("error:" not in said, f"a stop says no error: {said!r}")
+    finally:
+        copy.close()
 
 
 class Leftover:
@@ -285,6 +313,7 @@ def main():
     with ws.scratch_folder("windows-forms") as scratch, ws.private_prefix(scratch), \
             ws.virtual_display() as display:
         tools_end_with_the_program_and_dead_runs_are_swept(scratch, sleeper)
+        a_stop_ends_the_tool_with_its_children(scratch, sleeper)
         per_user_folders(scratch, sleeper)
         notifications(scratch)
         if failures:

@@ -6,6 +6,10 @@
 // a child), then both sleep until killed. Each of the two appends its process id to
 // "<program>.running" beside the executable once it runs, the parent last, after its child has
 // written: two lines mean the whole tree is up.
+//
+// As the real child does, the child holds a file open in the folder of the call's --output (the
+// run's work folder), without sharing its deletion: while it runs, Windows cannot remove the
+// folder.
 #include <windows.h>
 
 #include <cstdio>
@@ -66,9 +70,31 @@ bool recordRunning(const std::wstring &program) {
     return ok;
 }
 
-// Starts this program again with "--child" and waits until the child has recorded itself.
-bool startChild(const std::wstring &program) {
+// The value of --output, or nothing.
+std::wstring outputOption(int argc, wchar_t **argv) {
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::wcscmp(argv[i], L"--output") == 0)
+            return argv[i + 1];
+    }
+    return {};
+}
+
+// Opens "sleeper.part" in the folder of `output` and keeps it open for the process's life.
+bool holdPartFile(const std::wstring &output) {
+    const size_t slash = output.find_last_of(L"\\/");
+    if (slash == std::wstring::npos)
+        return false;
+    const std::wstring part = output.substr(0, slash) + L"\\sleeper.part";
+    return CreateFileW(part.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                       CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr) != INVALID_HANDLE_VALUE;
+}
+
+// Starts this program again with "--child" (and the call's --output) and waits until the child
+// has recorded itself.
+bool startChild(const std::wstring &program, const std::wstring &output) {
     std::wstring commandLine = L"\"" + program + L"\" --child";
+    if (!output.empty())
+        commandLine += L" --output \"" + output + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION child{};
@@ -100,7 +126,13 @@ int wmain(int argc, wchar_t **argv) {
         }
     }
     const bool child = argc > 1 && std::wcscmp(argv[1], L"--child") == 0;
-    if (!child && !startChild(program)) {
+    const std::wstring output = outputOption(argc, argv);
+    if (child && !output.empty() && !holdPartFile(output)) {
+        std::fprintf(stderr, "tool-sleeper: could not open a file beside %ls (error %lu)\n",
+                     output.c_str(), GetLastError());
+        return 3;
+    }
+    if (!child && !startChild(program, output)) {
         std::fprintf(stderr, "tool-sleeper: could not start its child (error %lu)\n",
                      GetLastError());
         return 3;

@@ -151,6 +151,24 @@ HANDLE toolJob() {
     }();
     return job;
 }
+
+// Makes a job of the tool's own for `process`, which is in toolJob() already and still suspended:
+// a stop then ends the tool with everything it started (TerminateJobObject), where ending the
+// process alone would leave the child that does the work (yt-dlp.exe's) running until the program
+// ends. A job a process joins while in another is nested in that one (Windows 8 and later), so the
+// tools still end with the program. No limits: what a tool leaves behind when it ends by itself (a
+// clean-up it starts on the way out) is not stopped by the run's end. Null, with a warning, when
+// Windows refuses: a stop then ends the tool alone.
+HANDLE makeRunJob(HANDLE process, const QString &executable) {
+    const HANDLE job = ::CreateJobObjectW(nullptr, nullptr);
+    if (job && ::AssignProcessToJobObject(job, process))
+        return job;
+    qWarning("A stop of %s will not end what it started: no job of its own: %s",
+             qPrintable(executable), qPrintable(qt_error_string(int(::GetLastError()))));
+    if (job)
+        ::CloseHandle(job);
+    return nullptr;
+}
 #endif
 
 } // namespace
@@ -216,6 +234,21 @@ struct ToolProcess::Run {
         // handlers, which point into this object, from running during QProcess's own clean-up.
         if (process)
             process->disconnect();
+#ifdef Q_OS_WIN
+        // The run's own job goes with the run; what is still in it stays in toolJob().
+        if (job)
+            ::CloseHandle(job);
+#endif
+    }
+
+    // Ends the tool: on Windows with everything it started, where it has a job of its own.
+    void kill() {
+#ifdef Q_OS_WIN
+        // 0xf291 is the exit code QProcess::kill() gives, so QProcess reports the end the same way.
+        if (job && ::TerminateJobObject(job, 0xf291))
+            return;
+#endif
+        process->kill();
     }
 
     void deliver(const LineCallback &onStdout, const QString &line) {
@@ -227,7 +260,7 @@ struct ToolProcess::Run {
             // A throwing callback cannot unwind through Qt's signal delivery; the run ends with
             // its failure instead, and the tool is not left printing to nobody.
             callbackError = std::current_exception();
-            process->kill();
+            kill();
         }
     }
 
@@ -264,6 +297,8 @@ struct ToolProcess::Run {
 #ifdef Q_OS_WIN
     // The new process's handles, held by QProcess; set while QProcess creates it.
     PROCESS_INFORMATION *created = nullptr;
+    // The tool's own job (makeRunJob), null before the tool runs or when it could not be made.
+    HANDLE job = nullptr;
 #endif
     std::exception_ptr callbackError;
     Wakeup ended;
@@ -289,7 +324,7 @@ bool ToolProcess::isRunning() const {
 void ToolProcess::dispose() {
     m_shared->stopped = true;
     if (const auto &run = m_shared->current)
-        run->process->kill();
+        run->kill();
 }
 
 QCoro::Task<ToolResult> ToolProcess::run(QString executable, QStringList arguments,
@@ -319,7 +354,7 @@ QCoro::Task<ToolResult> ToolProcess::execute(std::shared_ptr<Shared> shared, QSt
                      [r, weak = std::weak_ptr<Shared>(shared)] {
                          const auto owner = weak.lock();
                          if (!owner || owner->stopped)
-                             r->process->kill();
+                             r->kill();
                      });
     QObject::connect(process, &QProcess::errorOccurred, process, [r](QProcess::ProcessError e) {
         if (e != QProcess::FailedToStart)
@@ -347,7 +382,8 @@ QCoro::Task<ToolResult> ToolProcess::execute(std::shared_ptr<Shared> shared, QSt
 #ifdef Q_OS_WIN
     // The Windows counterpart: the tool goes into the job that ends with the program (toolJob).
     // It is created suspended and let go only once it is in the job, so that a process it starts
-    // at once (yt-dlp.exe restarts itself as its own child) cannot start outside the job.
+    // at once (yt-dlp.exe restarts itself as its own child) cannot start outside the job, nor
+    // outside the run's own job that a stop ends (makeRunJob), which it joins second.
     process->setCreateProcessArgumentsModifier([r](QProcess::CreateProcessArguments *created) {
         created->flags |= CREATE_SUSPENDED;
         r->created = created->processInformation;
@@ -365,11 +401,12 @@ QCoro::Task<ToolResult> ToolProcess::execute(std::shared_ptr<Shared> shared, QSt
             qWarning("%s will not end with the program: it could not join the job: %s",
                      qPrintable(executable), qPrintable(qt_error_string(error)));
         }
+        r->job = makeRunJob(created->hProcess, executable);
         if (::ResumeThread(created->hThread) == DWORD(-1)) {
             // Never to run: the run ends with the reason once QProcess has seen the kill.
             r->failedToStart = true;
             r->startError = u"Process failed to start: "_s + qt_error_string(int(::GetLastError()));
-            process->kill();
+            r->kill();
         }
     }
 #endif
@@ -380,7 +417,7 @@ QCoro::Task<ToolResult> ToolProcess::execute(std::shared_ptr<Shared> shared, QSt
         r->timer.setSingleShot(true);
         QObject::connect(&r->timer, &QTimer::timeout, &r->timer, [r] {
             r->timedOut = true;
-            r->process->kill();
+            r->kill();
         });
         r->timer.start(*timeout);
     }
