@@ -2,6 +2,11 @@
 
 #include <QCommandLineParser>
 
+#ifdef Q_OS_WIN
+#include <io.h>
+#include <windows.h>
+#endif
+
 using namespace Qt::StringLiterals;
 
 namespace tessaro {
@@ -172,7 +177,39 @@ CommandLine CommandLine::parse(const QStringList &arguments) {
     return result;
 }
 
+#ifdef Q_OS_WIN
+namespace {
+
+// A console reads bytes in its own code page (the OEM one), not in the ANSI one of toLocal8Bit,
+// where the ANSI "…" is "à"; UTF-16 it shows as it is. False when `stream` is not a console (a
+// pipe, a file), which gets the ANSI bytes.
+bool writeToConsole(FILE *stream, const QString &text, bool &written) {
+    const auto console = reinterpret_cast<HANDLE>(::_get_osfhandle(::_fileno(stream)));
+    DWORD mode = 0;
+    if (console == INVALID_HANDLE_VALUE || !::GetConsoleMode(console, &mode))
+        return false;
+    // What the stream still holds goes first.
+    written = std::fflush(stream) == 0;
+    const auto *data = reinterpret_cast<const wchar_t *>(text.utf16());
+    qsizetype left = text.size();
+    while (written && left > 0) {
+        DWORD done = 0;
+        const DWORD chunk = DWORD(left > 16384 ? 16384 : left);
+        written = ::WriteConsoleW(console, data, chunk, &done, nullptr) && done > 0;
+        data += done;
+        left -= done;
+    }
+    return true;
+}
+
+} // namespace
+#endif
+
 bool writeText(FILE *stream, const QString &text) {
+#ifdef Q_OS_WIN
+    if (bool written = false; writeToConsole(stream, text, written))
+        return written;
+#endif
     const QByteArray bytes = text.toLocal8Bit();
     const size_t written = std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
     // Both: a short write, and a failure that only the flush reveals (a full disk).
