@@ -14,7 +14,8 @@ The zips are made here, deflated as the real ones are, from the fake yt-dlp.exe 
 Windows Deno, ffmpeg and ffprobe of the windows_tools fixture. Afterwards tools\\ holds exactly the
 four programs, each byte for byte the one served, no hidden download or unpacked file, and
 tessaro-clip.exe --tools finds all four working. Before that, a server whose SHA2-256SUMS does not
-match yt-dlp.exe makes the command fail with the program's message and leave tools\\ empty.
+match yt-dlp.exe makes the command fail with the program's message and leave tools\\ empty, and
+in a console (a terminal, under wine) the messages show as written, "…" included.
 
 Deno needs bcryptprimitives.dll, a system DLL that wine 8 lacks: the test's own wine prefix gets
 process_prng.cpp's stand-in in its system32, where Windows keeps the real one, so that tools\\
@@ -22,9 +23,12 @@ holds only what the program put there."""
 
 import hashlib
 import os
+import re
+import select
 import shutil
 import subprocess
 import sys
+import time
 import zipfile
 
 import wine_support as ws
@@ -155,15 +159,55 @@ class Program:
         shutil.rmtree(self.tools, ignore_errors=True)
         os.makedirs(self.tools)
 
-    def run(self, arguments, mirror=None):
+    @staticmethod
+    def environment(mirror):
         env = {"TESSARO_TOOLS_MIRROR": mirror}
         # Wine's WinHTTP takes a proxy from these, which Qt would then ask for loopback too.
         for name in ("http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy",
                      "ALL_PROXY"):
             env[name] = None
-        result = ws.run(self.exe, arguments, timeout=DEADLINE, env=env)
+        return env
+
+    def run(self, arguments, mirror=None):
+        result = ws.run(self.exe, arguments, timeout=DEADLINE, env=self.environment(mirror))
         return (result.returncode, result.stdout.replace("\r\n", "\n"),
                 result.stderr.replace("\r\n", "\n"))
+
+    def run_in_console(self, arguments, mirror=None):
+        """Runs the program on a terminal, which wine makes its console; returns the exit status
+        and the text the console showed, its lines joined (wine's console wraps them at its
+        width and moves the cursor over spaces)."""
+        master, slave = os.openpty()
+        process = subprocess.Popen(["wine", self.exe, *arguments],
+                                   env=ws.environment(self.environment(mirror)), stdin=slave,
+                                   stdout=slave, stderr=slave, start_new_session=True)
+        os.close(slave)
+        shown = bytearray()
+        deadline = time.monotonic() + DEADLINE
+        try:
+            while time.monotonic() < deadline:
+                ready, _, _ = select.select([master], [], [], 1)
+                if not ready:
+                    if process.poll() is not None:
+                        break
+                    continue
+                try:
+                    chunk = os.read(master, 65536)
+                except OSError:  # EIO: the terminal's last user has gone
+                    break
+                if not chunk:
+                    break
+                shown.extend(chunk)
+            code = process.wait(timeout=max(1, deadline - time.monotonic()))
+        finally:
+            if process.poll() is None:
+                process.kill()
+                process.wait()
+            os.close(master)
+        text = shown.decode("utf-8", "replace")
+        text = re.sub(r"\x1b\[(\d*)C", lambda m: " " * int(m.group(1) or 1), text)
+        text = re.sub(r"\x1b\[[?0-9;]*[A-Za-z]|\x1b\][^\x07]*\x07", "", text)
+        return code, text.replace("\r", "").replace("\n", "")
 
     def listing(self):
         return sorted(os.listdir(self.tools))
@@ -172,14 +216,22 @@ class Program:
 def wrong_checksum_fails_and_leaves_nothing(root, program, tools):
     releases = os.path.join(root, "wrong-checksum")
     make_releases(releases, tools, wrong_yt_dlp_checksum=True)
+    message = ("error: yt-dlp was not installed: the download does not match its published "
+               "checksum; try again later.")
     with ReleaseServer(releases) as server:
         code, out, err = program.run(["--get-tools"], mirror=server.base)
-    message = ("error: yt-dlp was not installed: the download does not match its published "
-               "checksum; try again later.\n")
-    check(code != 0, f"a wrong checksum: exit {code}")
-    check(err.endswith(message), f"a wrong checksum: error output {err!r}")
-    check(out == "", f"a wrong checksum: standard output {out!r}")
-    check(program.listing() == [], f"a wrong checksum left {program.listing()} in tools\\")
+        check(code != 0, f"a wrong checksum: exit {code}")
+        check(err.endswith(message + "\n"), f"a wrong checksum: error output {err!r}")
+        check(out == "", f"a wrong checksum: standard output {out!r}")
+        check(program.listing() == [], f"a wrong checksum left {program.listing()} in tools\\")
+
+        # The same in a console, which takes the text as UTF-16: "…" is "…", not the ANSI
+        # code page's byte in the console's own (OEM) one.
+        code, shown = program.run_in_console(["--get-tools"], mirror=server.base)
+        check(code != 0, f"a wrong checksum in a console: exit {code}")
+        check("Downloading yt-dlp… 100%" in shown and message in shown,
+              f"a wrong checksum: the console shows {shown!r}")
+        check(program.listing() == [], f"a wrong checksum left {program.listing()} in tools\\")
 
 
 def every_tool_is_fetched(root, program, tools):
