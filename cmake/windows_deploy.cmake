@@ -83,8 +83,18 @@ file(GET_RUNTIME_DEPENDENCIES
     DIRECTORIES "${names}"
     RESOLVED_DEPENDENCIES_VAR resolved
     UNRESOLVED_DEPENDENCIES_VAR unresolved
+    CONFLICTING_DEPENDENCIES_PREFIX conflicting
     # Our own app.dll is installed as a target.
     PRE_EXCLUDE_REGEXES "^app\\.dll$")
+# A DLL found twice is ours in the folder of lower-case links and a copy an earlier install left
+# beside the executables: the link's is the one to install.
+foreach(name IN LISTS conflicting_FILENAMES)
+    foreach(candidate IN LISTS conflicting_${name})
+        if(candidate MATCHES "^${names}/")
+            list(APPEND resolved "${candidate}")
+        endif()
+    endforeach()
+endforeach()
 foreach(dll IN LISTS resolved)
     file(REAL_PATH "${dll}" dll)
     file(INSTALL "${dll}" DESTINATION "${bin}")
