@@ -105,6 +105,152 @@ def check_workspace_drawn(render, dark):
             (page, form_card, queue_card)
 
 
+VIDEO = "wInDoWs0001"
+# The centres of the form's controls in the window's 1200 x 777 client area when every tool works
+# (no tools row above the form) and Start and End are filled: the duration line under them then
+# moves the rest of the form down by 34 pixels.
+FORM = {"YouTube URL": (322, 193), "Start": (183, 261), "End": (462, 261),
+        "Output folder": (300, 363), "Download subs": (564, 493)}
+FIELD_LEFT_EDGE = {"YouTube URL": 52, "Start": 52, "End": 331, "Output folder": 52}
+
+
+def windows_tools():
+    """The tools folder's files: the fake yt-dlp.exe and the real Windows ffmpeg, ffprobe, deno,
+    with the bcryptprimitives.dll that Deno needs and wine 8 lacks."""
+    built = os.path.join(wine_support.build_dir(), "tests", "bin")
+    files = [os.path.join(built, "yt-dlp.exe"), os.path.join(built, "bcryptprimitives.dll")]
+    files += [os.path.join(wine_support.windows_tools_dir(), name)
+              for name in ("ffmpeg.exe", "ffprobe.exe", "deno.exe")]
+    for path in files:
+        if not os.path.exists(path):
+            raise AssertionError(f"{path} is missing (the Windows test helpers, the windows_tools "
+                                 "fixture)")
+    return files
+
+
+def make_source(path):
+    """12 seconds of test picture and tone, H.264 and AAC in MP4, as a download would bring."""
+    subprocess.run(["ffmpeg", "-hide_banner", "-loglevel", "error", "-y",
+                    "-f", "lavfi", "-i", "testsrc=size=320x240:rate=25:duration=12",
+                    "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000:duration=12",
+                    "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p",
+                    "-c:a", "aac", "-b:a", "64k", path], check=True, timeout=120)
+
+
+def streams_of(path):
+    probe = subprocess.run(["ffprobe", "-v", "error", "-show_streams", "-show_format", "-of",
+                            "json", path], capture_output=True, text=True, check=True)
+    data = json.loads(probe.stdout)
+    return ({s["codec_type"]: s["codec_name"] for s in data["streams"]},
+            float(data["format"]["duration"]))
+
+
+def field_box(field):
+    """The crop of a field's text, around its centre."""
+    x, y = FORM[field]
+    width = 520 if field in ("YouTube URL", "Output folder") else 250
+    return f"{width}x40+{x - width // 2}+{y - 14}"
+
+
+def field_text(window, root, field):
+    return window.text(window.grab(os.path.join(root, "step.png")), crop=field_box(field))
+
+
+def field_has_focus(window, root, field):
+    """A focused field has a dark outline (the unfocused one is a light grey)."""
+    y = FORM[field][1]
+    edge = mean_colour(window.grab(os.path.join(root, "step.png")),
+                       f"2x10+{FIELD_LEFT_EDGE[field]}+{y - 5}")
+    return sum(edge) < 400
+
+
+def switch_is_on(window, root):
+    """The switch's track is the accent red while on, grey while off."""
+    x, y = FORM["Download subs"]
+    r, g, b = mean_colour(window.grab(os.path.join(root, "step.png")), f"6x6+{x - 16}+{y - 3}")
+    return r > g + 60
+
+
+def check_clip_through_the_form(root, renders):
+    """A clip made from the form, typed and clicked as a person would: the card says Completed,
+    and the file is H.264 and AAC of the asked length."""
+    exe = lay_out(os.path.join(root, "clip"), tools=windows_tools())
+    tools = os.path.join(os.path.dirname(exe), "tools")
+    source = os.path.join(root, "source.mp4")
+    make_source(source)
+    with open(os.path.join(tools, "yt-dlp.scenario.json"), "w", encoding="utf-8") as f:
+        json.dump({"download": {"title": "A clip from the window", "files": [
+            {"fields": {"format_id": "137", "ext": "mp4"},
+             "fixture": wine_support.windows_path(source)}]}}, f)
+    clips = os.path.join(root, "clips")
+    os.makedirs(clips)
+    with wine_support.virtual_display() as display:
+        set_dark_apps(False, display)
+        window = Window(display, wine_support.start(exe, display=display,
+                                                   stdout=subprocess.DEVNULL,
+                                                   stderr=subprocess.DEVNULL))
+        try:
+            window.find()
+            form = window.settled_grab(os.path.join(root, "form.png"))
+            # With every tool working there is no tools row: the form starts under the header.
+            assert "missing" not in window.text(form, crop="1200x120+0+80"), "a tools row"
+            # Each field is clicked, typed into and read back before the next: wine moves the
+            # keyboard focus a moment after the click, and keys typed before it would land in the
+            # field before.
+            def fill(field, text, select_all=False, shown=None):
+                window.click(*FORM[field])
+                wine_support.wait_for(lambda: field_has_focus(window, root, field), 30,
+                                      f"the focus in {field}")
+                if select_all:
+                    window.key("ctrl+a")
+                window.type(text)
+                # Away from the field, so that its tooltip covers nothing that is read next.
+                window.xdotool("mousemove", "--window", window.id, "1100", "740")
+                # What OCR can be trusted to read back of it.
+                expected = shown or text
+                wine_support.wait_for(lambda: expected in field_text(window, root, field), 30,
+                                      f"{expected!r} in {field}")
+            fill("YouTube URL", f"https://www.youtube.com/watch?v={VIDEO}")
+            fill("Start", "0:01")
+            fill("End", "0:03")
+            wine_support.wait_for(lambda: "Duration 00:0" in window.text(
+                window.grab(os.path.join(root, "step.png")), crop="300x30+40+298"), 30,
+                "the duration line")
+            assert switch_is_on(window, root), "Download subs is on in a new form"
+            window.click(*FORM["Download subs"])
+            wine_support.wait_for(lambda: not switch_is_on(window, root), 30,
+                                  "Download subs to turn off")
+            fill("Output folder", wine_support.windows_path(clips), select_all=True,
+                 shown="\\clips")
+            # Enter in the folder field creates the clip with the folder as typed.
+            window.key("Return")
+            saved = wine_support.wait_for(
+                lambda: [n for n in os.listdir(clips) if n.endswith(".mkv")], 180,
+                "the clip in the output folder")
+            assert saved == [f"{VIDEO}_1-3.mkv"], saved
+            streams, duration = streams_of(os.path.join(clips, saved[0]))
+            assert streams.get("video") == "h264" and streams.get("audio") == "aac", streams
+            assert abs(duration - 2.0) < 0.3, duration
+
+            def card_says_completed():
+                shot = window.grab(os.path.join(root, "queue.png"))
+                return "Completed" in window.text(shot, crop="560x400+630+100")
+            wine_support.wait_for(card_says_completed, 60, "the card to say Completed")
+            window.settled_grab(os.path.join(renders, "windows-light-completed.png"))
+            leftovers = [n for n in os.listdir(clips) if n != saved[0]]
+            assert not leftovers, f"left in the output folder: {leftovers}"
+            code = close(window)
+            assert code == 0, f"exit code {code} after WM_CLOSE"
+        except BaseException:
+            # What the window showed when it went wrong, kept with the scratch folder.
+            if window.id and window.process.poll() is None:
+                print("the window as it was:", window.grab(os.path.join(root, "failure.png")))
+            raise
+        finally:
+            if window.process.poll() is None:
+                window.process.kill()
+
+
 def main():
     wine_support.require_wine()
     program_files = os.path.join(wine_support.staged_bin(), "tessaro.exe")
@@ -125,7 +271,9 @@ def main():
                     check_start_up(window, render)
                     check_workspace_drawn(render, dark)
                     # The form's column and the queue's, each read on its own.
-                    for crop, labels in (("620x777+0+0", ("Tessaro!", "New clip", "YouTube URL")),
+                    # (The brand's red half is too faint for OCR on dark: read in light only.)
+                    brand = () if dark else ("Tessaro!",)
+                    for crop, labels in (("620x777+0+0", brand + ("New clip", "YouTube URL")),
                                          ("580x300+620+200", ("Clip queue",))):
                         text = window.text(render, crop=crop, dark=dark)
                         for label in labels:
@@ -140,7 +288,8 @@ def main():
                 finally:
                     if window.process.poll() is None:
                         window.process.kill()
-    print("1 passed, 0 failed")
+        check_clip_through_the_form(root, renders)
+    print("2 passed, 0 failed")
 
 
 if __name__ == "__main__":

@@ -18,6 +18,7 @@ def lay_out(root, tools=()):
     """A copy of the laid-out program (hard links: cheap) in ROOT/Tessaro, with the given tool
     files in its tools folder; returns the path of its tessaro.exe."""
     program = os.path.join(root, "Tessaro")
+    os.makedirs(root, exist_ok=True)
     subprocess.run(["cp", "-al", wine_support.stage_dir(), program], check=True)
     tools_dir = os.path.join(program, "bin", "tools")
     os.makedirs(tools_dir, exist_ok=True)

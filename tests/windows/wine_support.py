@@ -130,7 +130,8 @@ def windows_user_folders():
         "profile": profile,
         "local": os.path.join(profile, "AppData", "Local"),
         "roaming": os.path.join(profile, "AppData", "Roaming"),
-        "temp": os.path.join(profile, "AppData", "Local", "Temp"),
+        # wine 8's %TEMP%, not Windows' AppData\Local\Temp.
+        "temp": os.path.join(profile, "Temp"),
     }
 
 
