@@ -587,8 +587,9 @@ void notificationIcon() {
     CHECK(!notifyCalls.empty() &&
           notifyCalls.front().data.hIcon == LoadIconW(nullptr, IDI_APPLICATION));
 
-    // The shell's own notification area, whatever wine makes of it, must neither crash nor
-    // leave the icon behind.
+    // The shell's own notification area, whatever wine makes of it, must not crash. (That the
+    // icon goes with the object is the scripted calls' "delete" above: what wine's shell answers
+    // for an icon it no longer has depends on whether its tray is up, so it proves nothing here.)
     const HWND own = CreateWindowExW(0, L"STATIC", L"notifications", 0, 0, 0, 10, 10, HWND_MESSAGE,
                                      nullptr, nullptr, nullptr);
     CHECK(own != nullptr);
@@ -597,11 +598,6 @@ void notificationIcon() {
         real.show(L"Clip saved: a", L"a.mkv");
         real.restore();
     }
-    NOTIFYICONDATAW gone{};
-    gone.cbSize = sizeof(gone);
-    gone.hWnd = own;
-    gone.uID = NotificationIcon::id;
-    CHECK(!Shell_NotifyIconW(NIM_MODIFY, &gone));
     DestroyWindow(own);
 }
 
