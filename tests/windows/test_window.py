@@ -96,13 +96,14 @@ def check_workspace_drawn(render, dark):
     (light theme) or darker (dark theme) than the page around them, and the brand and the form's
     labels in the text that OCR reads."""
     page = mean_colour(render, "20x20+600+40")
-    form_card = mean_colour(render, "20x20+300+520")
+    form_card = mean_colour(render, "20x20+560+130")
     queue_card = mean_colour(render, "20x20+900+280")
+    assert sum(form_card) > sum(page) + 15 and sum(queue_card) > sum(page) + 15, \
+        (page, form_card, queue_card)
     if dark:
         assert sum(page) < 200 and sum(form_card) < 250, (page, form_card)
     else:
-        assert sum(page) > 600 and sum(form_card) > 700 and sum(queue_card) > 700, \
-            (page, form_card, queue_card)
+        assert sum(page) > 600, page
 
 
 VIDEO = "wInDoWs0001"
@@ -258,7 +259,8 @@ def main():
         raise AssertionError(f"{program_files} is missing: run scripts/build-windows first")
     renders = renders_dir()
     with wine_support.scratch_folder("window") as root, wine_support.private_prefix(root):
-        exe = lay_out(root)
+        # With every tool in place, as the Linux renders show the window (no tools row).
+        exe = lay_out(root, tools=windows_tools())
         for dark in (False, True):
             theme = "dark" if dark else "light"
             with wine_support.virtual_display() as display:
@@ -274,7 +276,7 @@ def main():
                     # (The brand's red half is too faint for OCR on dark: read in light only.)
                     brand = () if dark else ("Tessaro!",)
                     for crop, labels in (("620x777+0+0", brand + ("New clip", "YouTube URL")),
-                                         ("580x300+620+200", ("Clip queue",))):
+                                         ("580x300+620+100", ("Clip queue",))):
                         text = window.text(render, crop=crop, dark=dark)
                         for label in labels:
                             assert label in text, f"{label!r} not read in the {theme} window: {text}"

@@ -119,6 +119,9 @@ def prepare_prefix():
                                 "/v", family, "/d", "Noto Sans", "/f"], env=environment(),
                                check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                                timeout=120)
+            # The server writes the registry to the prefix's files when it ends; copies of the
+            # prefix are made from those files.
+            subprocess.run(["wineserver", "-w"], env=environment(), timeout=300)
 
 
 def windows_user_folders():
