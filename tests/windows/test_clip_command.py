@@ -33,23 +33,11 @@ import wine_support as ws
 DEADLINE = 180
 TITLE = "A Song for the Clip"
 
-failures = []
+failures = ws.failures
+check = ws.check
 
 
-def check(ok, what):
-    if not ok:
-        failures.append(what)
-        print(f"FAIL: {what}", flush=True)
-    return ok
-
-
-def linux_path(path):
-    """The Linux path of a path as Windows programs under wine see it (C: is the prefix's
-    drive_c, Z: the Linux root)."""
-    drive, rest = path[0].lower(), path[2:].replace("\\", "/").lstrip("/")
-    if drive == "z":
-        return "/" + rest
-    return os.path.join(ws.prefix(), f"drive_{drive}", rest)
+linux_path = ws.linux_path
 
 
 def lines_of(text):

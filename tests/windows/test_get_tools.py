@@ -43,14 +43,8 @@ FFMPEG = "BtbN/FFmpeg-Builds/releases/latest/download/"
 DENO_ZIP = "deno-x86_64-pc-windows-msvc.zip"
 FFMPEG_ZIP = "ffmpeg-master-latest-win64-gpl.zip"
 
-failures = []
-
-
-def check(ok, what):
-    if not ok:
-        failures.append(what)
-        print(f"FAIL: {what}", flush=True)
-    return ok
+failures = ws.failures
+check = ws.check
 
 
 def sha256_of(path):

@@ -35,14 +35,8 @@ APP_USER_MODEL_ID_KEY = "{9F4C2855-9F79-4B39-A8D0-E1D42DE1D5F3},5"
 UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tessaro"
 SETTINGS_KEY = r"HKCU\Software\Morvane\Tessaro"
 
-failures = []
-
-
-def check(ok, what):
-    if not ok:
-        failures.append(what)
-        print(f"FAIL: {what}")
-    return ok
+failures = ws.failures
+check = ws.check
 
 
 def source_text(relative):

@@ -37,25 +37,13 @@ TOOLS = ("yt-dlp", "ffmpeg", "ffprobe", "deno")
 # Generous: the machine may be busy, and wine starts slowly.
 DEADLINE = 120
 
-failures = []
+failures = ws.failures
+check = ws.check
 # The test's virtual display, for every program it starts.
 display = None
 
 
-def check(ok, what):
-    if not ok:
-        failures.append(what)
-        print(f"FAIL: {what}")
-    return ok
-
-
-def linux_path(path):
-    """The Linux path of a path as Windows programs under wine see it (C: is the prefix's
-    drive_c, Z: the Linux root)."""
-    drive, rest = path[0].lower(), path[2:].replace("\\", "/").lstrip("/")
-    if drive == "z":
-        return "/" + rest
-    return os.path.join(ws.prefix(), f"drive_{drive}", rest)
+linux_path = ws.linux_path
 
 
 def command_lines():

@@ -18,6 +18,18 @@ SKIP = 77
 WINDOWS_UI_FONTS = ("MS Shell Dlg", "MS Shell Dlg 2", "Tahoma", "Segoe UI")
 
 
+# What a test script found wrong so far; the script fails at its end when there is anything.
+failures = []
+
+
+def check(ok, what):
+    """Records `what` as a failure unless `ok`; returns `ok`, so that a test can go on."""
+    if not ok:
+        failures.append(what)
+        print(f"FAIL: {what}", flush=True)
+    return ok
+
+
 def skip(reason):
     print(f"skipped: {reason}")
     sys.exit(SKIP)
@@ -62,6 +74,15 @@ def prefix():
 def windows_path(path):
     """The path as Windows programs under wine see it (drive Z: is the Linux root)."""
     return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
+def linux_path(path):
+    """The Linux path of a path as Windows programs under wine see it (C: is the prefix's
+    drive_c, Z: the Linux root)."""
+    drive, rest = path[0].lower(), path[2:].replace("\\", "/").lstrip("/")
+    if drive == "z":
+        return "/" + rest
+    return os.path.join(prefix(), f"drive_{drive}", rest)
 
 
 def require_wine():
