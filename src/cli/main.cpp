@@ -7,6 +7,7 @@
 
 #include "app_main.h"
 #include "services/work_folders.h"
+#include "support/process_end.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -16,7 +17,6 @@
 
 #ifdef Q_OS_WIN
 #include <io.h>
-#include <windows.h>
 #else
 #include <csignal>
 #include <unistd.h>
@@ -96,14 +96,9 @@ int run(int argc, char *argv[]) {
 int main(int argc, char *argv[]) {
     const int exitCode = run(argc, argv);
 #ifdef Q_OS_WIN
-    // Everything of ours is done and destroyed here; what is left is the DLLs' own teardown. At
-    // the exit, Windows first ends every other thread wherever it is, Qt's pipe readers in the
-    // system thread pool among them, and then runs that teardown, in which the MinGW thread
-    // library takes locks: one held by a thread that was ended waits for ever (under wine about
-    // one run in seven that started a tool). So the process ends here, its output flushed.
-    std::fflush(stdout);
-    std::fflush(stderr);
-    ::TerminateProcess(::GetCurrentProcess(), UINT(exitCode));
+    // Everything of ours is done and destroyed here; what is left is the DLLs' own teardown
+    // (under wine it hung about one run in seven that had started a tool).
+    tessaro::endProcess(exitCode);
 #endif
     return exitCode;
 }

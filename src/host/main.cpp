@@ -13,7 +13,7 @@
 #include "win/win_command_line.h"
 #include "win/win_console.h"
 #include "win/win_identity.h"
-#include "win/win_process_end.h"
+#include "support/process_end.h"
 #endif
 
 using namespace Qt::StringLiterals;
@@ -47,10 +47,8 @@ int main(int argc, char *argv[]) {
         exitCode = runApplication(argc, argv, arguments);
     }
     // Everything of ours has shut down: the window, the engine, the queue with its tools, the
-    // application, COM. What is left is the run-time libraries' own clean-up as the DLLs are
-    // detached, where the MinGW C++ run-time can wait for ever on a lock that a thread held
-    // when ExitProcess ended it. Nothing of that clean-up matters once the process is gone.
-    tessaro::win::endProcess(exitCode);
+    // application, COM. Nothing of the DLLs' own teardown matters once the process is gone.
+    tessaro::endProcess(exitCode);
 #else
     return runApplication(argc, argv, std::nullopt);
 #endif

@@ -9,6 +9,7 @@ list(APPEND APP_SOURCES
     support/failures.cpp
     support/failures.h
     support/library_export.h
+    support/process_end.h
     support/tool_use_gate.cpp
     support/tool_use_gate.h
 )
