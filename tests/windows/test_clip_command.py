@@ -207,21 +207,10 @@ def test_help_version_tools(program):
           f"--version: exit {code}, {out!r} {err!r}")
 
     code, out, err = program.run(["--tools"])
-    check(code == 0 and err == "", f"--tools: exit {code}, error output {err!r}")
-    rows = [line.split("\t") for line in out.splitlines()]
-    check([row[0] for row in rows] == ["yt-dlp", "ffmpeg", "ffprobe", "deno"],
-          f"--tools lists {out!r}")
+    rows = ws.check_tools_listing(code, out, err, program.tools)
     pinned_deno = next(version for package, version, _, program_name
                        in fetch_windows_tools.TOOLS if program_name == "deno.exe")
-    for row in rows:
-        if not check(len(row) == 3, f"--tools row {row}"):
-            continue
-        name, state, path = row
-        check(path == ws.windows_path(os.path.join(program.tools, name + ".exe")),
-              f"--tools: {name} at {path!r}")
-        check(state and not state.startswith(("missing", "not working")),
-              f"--tools: {name} is {state!r}")
-    states = {row[0]: row[1] for row in rows if len(row) == 3}
+    states = {row[0]: row[1] for row in rows}
     check(re.fullmatch(r"\d{4}\.\d{2}\.\d{2}, 0 days old", states.get("yt-dlp", "")),
           f"--tools: yt-dlp is {states.get('yt-dlp')!r}")
     check(states.get("deno", "").startswith(pinned_deno), f"--tools: deno is {states.get('deno')!r}")

@@ -251,17 +251,7 @@ def every_tool_is_fetched(root, program, tools):
                   f"tools\\{tool}.exe is not the {tool} the release holds")
 
     code, out, err = program.run(["--tools"])
-    check(code == 0 and err == "", f"--tools: exit {code}, error output {err!r}")
-    rows = [line.split("\t") for line in out.splitlines()]
-    check([row[0] for row in rows] == list(TOOLS), f"--tools lists {out!r}")
-    for row in rows:
-        if not check(len(row) == 3, f"--tools row {row}"):
-            continue
-        name, state, path = row
-        check(path == ws.windows_path(os.path.join(program.tools, name + ".exe")),
-              f"--tools: {name} at {path!r}")
-        check(state and not state.startswith(("missing", "not working")),
-              f"--tools: {name} is {state!r}")
+    ws.check_tools_listing(code, out, err, program.tools)
 
 
 def main():

@@ -187,9 +187,7 @@ def check_clip_through_the_form(root, renders):
     os.makedirs(clips)
     with wine_support.virtual_display() as display:
         set_dark_apps(False, display)
-        window = Window(display, wine_support.start(exe, display=display,
-                                                   stdout=subprocess.DEVNULL,
-                                                   stderr=subprocess.DEVNULL))
+        window = Window.started(exe, display)
         try:
             window.find()
             form = window.settled_grab(os.path.join(root, "form.png"))
@@ -248,8 +246,7 @@ def check_clip_through_the_form(root, renders):
                 print("the window as it was:", window.grab(os.path.join(root, "failure.png")))
             raise
         finally:
-            if window.process.poll() is None:
-                window.process.kill()
+            window.end()
 
 
 def main():
@@ -265,9 +262,7 @@ def main():
             theme = "dark" if dark else "light"
             with wine_support.virtual_display() as display:
                 set_dark_apps(dark, display)
-                window = Window(display, wine_support.start(exe, display=display,
-                                                           stdout=subprocess.DEVNULL,
-                                                           stderr=subprocess.DEVNULL))
+                window = Window.started(exe, display)
                 try:
                     render = os.path.join(renders, f"windows-{theme}-wide.png")
                     check_start_up(window, render)
@@ -288,8 +283,7 @@ def main():
                     code = close(window)
                     assert code == 0, f"exit code {code} after WM_CLOSE"
                 finally:
-                    if window.process.poll() is None:
-                        window.process.kill()
+                    window.end()
         check_clip_through_the_form(root, renders)
     print("2 passed, 0 failed")
 

@@ -33,6 +33,17 @@ class Window:
         self.process = process
         self.id = None
 
+    @classmethod
+    def started(cls, exe, display):
+        """tessaro.exe started on DISPLAY; its window is found with find()."""
+        return cls(display, wine_support.start(exe, display=display, stdout=subprocess.DEVNULL,
+                                               stderr=subprocess.DEVNULL))
+
+    def end(self):
+        """Kills the program if it still runs (a test that failed before closing it)."""
+        if self.process.poll() is None:
+            self.process.kill()
+
     def xdotool(self, *arguments, check=True):
         return subprocess.run(["xdotool", *arguments], env={**os.environ, "DISPLAY": self.display},
                               capture_output=True, text=True, check=check, timeout=60)

@@ -30,6 +30,25 @@ def check(ok, what):
     return ok
 
 
+def check_tools_listing(code, out, err, tools_dir):
+    """Checks what `tessaro-clip.exe --tools` said of a tools folder in which every tool is in
+    place and working: yt-dlp, ffmpeg, ffprobe, deno in that order, each at its Windows path in
+    TOOLS_DIR. Returns the rows (name, state, path) for further checks."""
+    check(code == 0 and err == "", f"--tools: exit {code}, error output {err!r}")
+    rows = [line.split("\t") for line in out.splitlines()]
+    check([row[0] for row in rows] == ["yt-dlp", "ffmpeg", "ffprobe", "deno"],
+          f"--tools lists {out!r}")
+    for row in rows:
+        if not check(len(row) == 3, f"--tools row {row}"):
+            continue
+        name, state, path = row
+        check(path == windows_path(os.path.join(tools_dir, name + ".exe")),
+              f"--tools: {name} at {path!r}")
+        check(state and not state.startswith(("missing", "not working")),
+              f"--tools: {name} is {state!r}")
+    return [row for row in rows if len(row) == 3]
+
+
 def skip(reason):
     print(f"skipped: {reason}")
     sys.exit(SKIP)
