@@ -4,6 +4,7 @@
 #include "test_support.h"
 
 #include "services/yt_dlp_updater.h"
+#include "support/failures.h"
 
 #include <QDir>
 #include <QFile>
@@ -119,6 +120,28 @@ private Q_SLOTS:
         QCOMPARE(update.succeeded(),
                  outcome == int(Outcome::updated) || outcome == int(Outcome::alreadyCurrent));
         QTEST(m_fake->ytDlpVersion(), "installedAfter");
+    }
+
+    // A second update while one runs cannot run the tool: that is a failure to report, not a stop
+    // to keep quiet about.
+    void aSecondUpdateWhileOneRunsFails() {
+        m_fake->setScenario(
+            {{u"update"_s, QJsonObject{{u"latest"_s, u"2025.11.12"_s}, {u"delaySeconds"_s, 60}}}});
+        YtDlpUpdater updater(m_fake->tools());
+        QCoro::Task<YtDlpUpdate> first = updater.run({});
+        QTRY_COMPARE_WITH_TIMEOUT(m_fake->callKinds(), QStringList{u"update"_s}, 20000);
+
+        const YtDlpUpdate second = runUpdate(updater);
+        QCOMPARE(int(second.outcome), int(Outcome::failed));
+        QCOMPARE(second.message(), u"yt-dlp could not be updated: A tool is already running."_s);
+
+        updater.dispose();
+        const auto stopped = test::runTask(std::move(first));
+        QVERIFY(stopped.error);
+        try {
+            std::rethrow_exception(stopped.error);
+        } catch (const StoppedFailure &) {
+        }
     }
 
     // Where the install's own copy cannot be replaced, the update goes to the user's tools

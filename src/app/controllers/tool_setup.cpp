@@ -200,7 +200,7 @@ QCoro::Task<void> ToolSetup::runGet() {
     if (failure) {
         try {
             std::rethrow_exception(failure);
-        } catch (const StateFailure &) {
+        } catch (const StoppedFailure &) {
             // Cancelled: nothing went wrong, and nothing was left.
         } catch (...) {
             m_error = errorText(std::current_exception());

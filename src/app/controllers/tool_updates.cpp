@@ -122,7 +122,7 @@ QCoro::Task<void> ToolUpdates::runYtDlpUpdate(AsyncOperation operation) {
             QCoro::Task<YtDlpUpdate> running = updater->run(std::move(onStep));
             result = co_await std::move(running);
         }
-    } catch (const StateFailure &) {
+    } catch (const StoppedFailure &) {
         // Stopped: the application is closing and nobody reads the result.
     } catch (const std::exception &e) {
         qWarning("yt-dlp update stopped: %s", e.what());

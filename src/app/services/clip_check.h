@@ -26,7 +26,7 @@ struct ClipExpectation {
                                          const ClipExpectation &expected);
 
 // Probes the work file (30-second limit) and warns about every difference, or that the check
-// could not run. Raises only StateFailure("Processing was stopped.").
+// could not run. Raises only StoppedFailure("Processing was stopped.").
 QCoro::Task<void> checkClip(PipelineStatePtr state, ClipRunPtr run, QString workFile,
                             ClipExpectation expected);
 

@@ -31,7 +31,7 @@ namespace tessaro {
 // Copies the checked work file into the output folder under its partial name and onto the disk,
 // then gives it the first free name of outputFileName in one step that never replaces a file: a
 // clip under its own name is always complete. `run->output` names the partial file while it is
-// written and the clip once named. Raises StateFailure once stopped and the platform's
+// written and the clip once named. Raises StoppedFailure once stopped and the platform's
 // FileSystemFailure when the folder cannot be written.
 QCoro::Task<QString> deliverClip(PipelineStatePtr state, ClipRunPtr run, QString workFile);
 

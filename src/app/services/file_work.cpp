@@ -70,7 +70,7 @@ QString stoppedMessage() {
 
 void ensureRunning(const StopFlag &stop) {
     if (stop && stop->load(std::memory_order_relaxed))
-        throw StateFailure(stoppedMessage());
+        throw StoppedFailure(stoppedMessage());
 }
 
 std::filesystem::path fsPath(const QString &path) {

@@ -42,7 +42,7 @@ public:
     PipelineState(BundledTools tools, QString cacheLocation);
 
     [[nodiscard]] bool stopped() const { return stop->load(); }
-    // Raises StateFailure("Processing was stopped.") once stopped.
+    // Raises StoppedFailure("Processing was stopped.") once stopped.
     void ensureRunning() const;
     void dispose();
 

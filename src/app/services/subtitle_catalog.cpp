@@ -38,7 +38,7 @@ struct SubtitleCatalog::Private {
 
     void ensureActive() const {
         if (disposed)
-            throw StateFailure(u"Subtitle loading was stopped."_s);
+            throw StoppedFailure(u"Subtitle loading was stopped."_s);
     }
 
     // Holds the state by a shared pointer, never the catalog itself: the catalog may be destroyed

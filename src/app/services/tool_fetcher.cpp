@@ -174,7 +174,7 @@ struct ToolFetcher::Private {
 
     void ensureGoingOn() const {
         if (cancelled)
-            throw StateFailure(cancelledMessage());
+            throw StoppedFailure(cancelledMessage());
     }
 
     static QCoro::Task<void> fetchAll(std::shared_ptr<Private> self);

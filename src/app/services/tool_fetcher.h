@@ -28,7 +28,7 @@ public:
 
     // Each release in turn, over HTTPS (redirects followed, never to plain HTTP; the system's
     // proxy settings honoured). Raises a failure whose errorText() is the one sentence the user
-    // reads; StateFailure("Getting the tools was cancelled.") after cancel(). The releases
+    // reads; StoppedFailure("Getting the tools was cancelled.") after cancel(). The releases
     // installed before a failure stay installed.
     QCoro::Task<void> fetchAll();
     // Stops the transfer or step in progress; fetchAll() then cleans up and raises.

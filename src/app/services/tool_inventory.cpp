@@ -52,7 +52,7 @@ struct ToolInventory::Private {
     [[nodiscard]] QDate currentDate() const { return today ? today() : QDate::currentDate(); }
     void ensureActive() const {
         if (disposed)
-            throw StateFailure(u"Processing was stopped."_s);
+            throw StoppedFailure(u"Processing was stopped."_s);
     }
 
     static QCoro::Task<ToolStatus> check(std::shared_ptr<Private> self, QString name);

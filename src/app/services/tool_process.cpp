@@ -338,7 +338,7 @@ QCoro::Task<ToolResult> ToolProcess::execute(std::shared_ptr<Shared> shared, QSt
                                              QStringList arguments, LineCallback onStdout,
                                              std::optional<std::chrono::milliseconds> timeout) {
     if (shared->stopped)
-        throw StateFailure(u"Processing was stopped."_s);
+        throw StoppedFailure(u"Processing was stopped."_s);
     if (shared->current)
         throw StateFailure(u"A tool is already running."_s);
 
@@ -430,7 +430,7 @@ QCoro::Task<ToolResult> ToolProcess::execute(std::shared_ptr<Shared> shared, QSt
     shared->current.reset();
 
     if (shared->stopped)
-        throw StateFailure(u"Processing was stopped."_s);
+        throw StoppedFailure(u"Processing was stopped."_s);
     if (r->failedToStart)
         throw ToolFailure(executable, arguments, r->startError);
     if (r->timedOut)

@@ -168,7 +168,7 @@ QCoro::Task<YtDlpUpdate> YtDlpUpdater::Private::run(std::shared_ptr<Private> sel
         QCoro::Task<ToolResult> running =
             self->process->run(update.path, arguments, std::move(onLine), self->timeLimit);
         result = co_await std::move(running);
-    } catch (const StateFailure &) {
+    } catch (const StoppedFailure &) {
         throw;
     } catch (const TimeoutFailure &) {
         update.outcome = YtDlpUpdate::Outcome::noNetwork;
@@ -178,7 +178,7 @@ QCoro::Task<YtDlpUpdate> YtDlpUpdater::Private::run(std::shared_ptr<Private> sel
         co_return update;
     }
     if (self->disposed)
-        throw StateFailure(u"Processing was stopped."_s);
+        throw StoppedFailure(u"Processing was stopped."_s);
 
     const QString output = result->stderrText + u'\n' + result->stdoutText;
     if (result->exitCode != 0) {

@@ -32,11 +32,20 @@ public:
     [[nodiscard]] QString description() const override;
 };
 
-// An operation called in a state that does not allow it ("Processing was stopped." and the like).
+// An operation called in a state that does not allow it ("A tool is already running." and the
+// like).
 class StateFailure : public Failure {
 public:
     using Failure::Failure;
     [[nodiscard]] QString description() const override;
+};
+
+// Work that ended because it was asked to: a Stop, a cancel, the program closing ("Processing was
+// stopped."). Nothing went wrong, so callers may stay quiet about it; any other state failure is
+// a fault to report. It reads as a state failure.
+class StoppedFailure : public StateFailure {
+public:
+    using StateFailure::StateFailure;
 };
 
 // An external tool that could not start or exited with an error. The label stands in the place of
