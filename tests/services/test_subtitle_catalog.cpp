@@ -301,7 +301,10 @@ private Q_SLOTS:
         auto running = catalog.load(videoUrl);
         QTRY_COMPARE(m_fake->calls().size(), 1);
         QCOMPARE(catalog.activeProcessCount(), 1);
-        QCOMPARE(leftoverFolders().size(), 1);
+        // The listing's folder and the lock that keeps a sweep away from it while it lasts.
+        const QStringList live = leftoverFolders();
+        QCOMPARE(live.size(), 2);
+        QCOMPARE(live.value(1), live.value(0) + u".lock"_s);
 
         catalog.dispose();
         const auto outcome = test::runTask(std::move(running), 20000);

@@ -43,14 +43,21 @@ private Q_SLOTS:
         writeFile(QDir(killedFolder).filePath(u"source.mp4"_s));
         QVERIFY(killed.crash()); // its lock stays behind, naming a process that is gone
         const workFolders::WorkFolder own = workFolders::create(temp.path());
-        // A folder with no lock at all (a run of an older version), and one that is not ours.
+        const workFolders::WorkFolder listing =
+            workFolders::create(temp.path(), workFolders::catalogPrefix());
+        // Folders with no lock at all (runs and listings of an older version, or dead ones), and
+        // one that is not ours.
         QVERIFY(QDir(temp.path()).mkdir(u"yt-clip-older000"_s));
+        QVERIFY(QDir(temp.path()).mkdir(u"tessaro-catalog-older000"_s));
+        writeFile(QDir(temp.path()).filePath(u"tessaro-catalog-older000/metadata.info.json"_s));
         QVERIFY(QDir(temp.path()).mkdir(u"unrelated"_s));
 
-        QCOMPARE(workFolders::sweepDead(temp.path()), 2);
+        QCOMPARE(workFolders::sweepDead(temp.path()), 3);
         const QString liveName = QFileInfo(liveFolder).fileName();
         const QString ownName = QFileInfo(own.path).fileName();
-        QStringList kept{liveName, liveName + u".lock"_s, ownName, ownName + u".lock"_s,
+        const QString listingName = QFileInfo(listing.path).fileName();
+        QStringList kept{liveName,    liveName + u".lock"_s,    ownName,
+                         ownName + u".lock"_s, listingName, listingName + u".lock"_s,
                          u"unrelated"_s};
         kept.sort();
         QCOMPARE(entries(temp.path()), kept);

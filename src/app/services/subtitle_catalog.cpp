@@ -4,9 +4,11 @@
 #include "services/file_work.h"
 #include "services/subtitle_metadata.h"
 #include "services/tool_process.h"
+#include "services/work_folders.h"
 #include "support/failures.h"
 
 #include <QDir>
+#include <QLockFile>
 
 #include <exception>
 
@@ -54,13 +56,17 @@ QCoro::Task<SubtitleTrackList> SubtitleCatalog::Private::load(std::shared_ptr<Pr
     auto runner = std::make_shared<ToolProcess>();
     self->activeProcesses.append(runner);
     QString folder;
+    // Held while the listing lasts, so that a sweep tells this live folder from a dead run's.
+    std::shared_ptr<QLockFile> folderLock;
     SubtitleTrackList tracks;
     std::exception_ptr failure;
     try {
         auto makeFolder = [] {
-            return fileWork::makeUniqueFolder(QDir::tempPath(), u"tessaro-catalog-"_s);
+            return workFolders::create(QDir::tempPath(), workFolders::catalogPrefix());
         };
-        folder = co_await fileWork::offThread(makeFolder);
+        workFolders::WorkFolder made = co_await fileWork::offThread(makeFolder);
+        folder = made.path;
+        folderLock = std::move(made.lock);
         self->ensureActive();
 
         QStringList arguments = self->tools.ytDlpArguments();
@@ -90,6 +96,7 @@ QCoro::Task<SubtitleTrackList> SubtitleCatalog::Private::load(std::shared_ptr<Pr
         auto remove = [folder] { fileWork::removeRecursively(folder); };
         co_await fileWork::offThread(remove);
     }
+    folderLock.reset();
     if (failure)
         std::rethrow_exception(failure);
     co_return tracks;

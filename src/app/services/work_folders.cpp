@@ -40,9 +40,13 @@ QString prefix() {
     return u"yt-clip-"_s;
 }
 
-WorkFolder create(const QString &parent) {
+QString catalogPrefix() {
+    return u"tessaro-catalog-"_s;
+}
+
+WorkFolder create(const QString &parent, const QString &namePrefix) {
     for (int attempt = 0;; ++attempt) {
-        const QString path = QDir(parent).filePath(prefix() + fileWork::uniqueEnding());
+        const QString path = QDir(parent).filePath(namePrefix + fileWork::uniqueEnding());
         // The lock first: a sweep in another process never sees the folder without it.
         auto lock = lockFor(path);
         if (!lock->tryLock(0)) {
@@ -64,8 +68,9 @@ WorkFolder create(const QString &parent) {
 int sweepDead(const QString &parent) {
     int removed = 0;
     const QDir folder(parent);
+    const QStringList patterns{prefix() + u'*', catalogPrefix() + u'*'};
     const QStringList names = folder.entryList(
-        {prefix() + u'*'}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+        patterns, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
     for (const QString &name : names) {
         const QString path = folder.filePath(name);
         const auto lock = takeIfDead(path);
@@ -79,7 +84,8 @@ int sweepDead(const QString &parent) {
         }
     }
     // Locks whose run died between taking the lock and making its folder.
-    for (const QString &name : folder.entryList({prefix() + u"*.lock"_s}, QDir::Files)) {
+    for (const QString &name : folder.entryList(
+             {prefix() + u"*.lock"_s, catalogPrefix() + u"*.lock"_s}, QDir::Files)) {
         const QString path = folder.filePath(name.chopped(5));
         if (!QFileInfo::exists(path))
             takeIfDead(path);

@@ -1,5 +1,5 @@
-// The work folders of clip runs ("yt-clip-*" in the temp folder). Each run holds a lock beside its
-// folder for as long as it lasts, so that what a run left behind when it died (a crash, a kill, a
+// The work folders of clip runs ("yt-clip-*" in the temp folder) and of subtitle listings
+// ("tessaro-catalog-*"). Each run holds a lock beside its folder for as long as it lasts, so that what a run left behind when it died (a crash, a kill, a
 // power cut) can be told from what a live run uses, in this process or in another copy of the
 // program, and removed: its work folder, which can hold a whole downloaded source, and the hidden
 // partial clip it was writing into an output folder.
@@ -13,8 +13,10 @@ class QLockFile;
 
 namespace tessaro::workFolders {
 
-// The start of every work folder's name.
+// The start of every clip run's work folder name.
 [[nodiscard]] QString prefix();
+// The start of every subtitle listing's work folder name.
+[[nodiscard]] QString catalogPrefix();
 
 struct WorkFolder {
     QString path;
@@ -22,11 +24,12 @@ struct WorkFolder {
     std::shared_ptr<QLockFile> lock;
 };
 
-// Creates a new work folder in `parent` with its lock held. Raises FileSystemFailure.
-[[nodiscard]] WorkFolder create(const QString &parent);
+// Creates a new work folder in `parent`, its name starting with `namePrefix`, with its lock held.
+// Raises FileSystemFailure.
+[[nodiscard]] WorkFolder create(const QString &parent, const QString &namePrefix = prefix());
 
-// Removes every work folder in `parent` whose lock no live process holds, with its lock, and
-// yields how many went. A folder that cannot be removed stays for the next sweep.
+// Removes every work folder (of either kind) in `parent` whose lock no live process holds, with
+// its lock, and yields how many went. A folder that cannot be removed stays for the next sweep.
 int sweepDead(const QString &parent);
 
 // Starts sweepDead on a pool thread and returns at once: for the start of a program.
