@@ -103,6 +103,11 @@ private Q_SLOTS:
         QTest::addRow("controls and breaks")
             << QByteArray("one\ttwo\r\nthree\x1b[31m\xe2\x80\xa8" "four\n") << u"one two three [31m four"_s;
         QTest::addRow("empty") << QByteArray("\n") << QString();
+        // yt-dlp prints it once for each format it downloads, appending.
+        QTest::addRow("once per format") << QByteArray("Never Gonna\nNever Gonna\n")
+                                         << u"Never Gonna"_s;
+        QTest::addRow("breaks, twice") << QByteArray("one\ntwo\none\ntwo\n") << u"one two"_s;
+        QTest::addRow("Windows line ends, twice") << QByteArray("Song\r\nSong\r\n") << u"Song"_s;
     }
     void videoTitleFromItsFile() {
         QFETCH(QByteArray, content);

@@ -36,6 +36,44 @@ CONTAINERS = {
 }
 
 
+# The options yt-dlp knows that the program and the tests use, with how many values each takes.
+# yt-dlp refuses any other before it does anything (its option parser prints the usage and "no
+# such option", exit code 2), also beside --version: the tools check counts on that.
+KNOWN_OPTIONS = {
+    "--version": 0, "--update-to": 1, "-U": 0, "--update": 0, "--no-update": 0,
+    "--ignore-config": 0, "--no-plugin-dirs": 0, "--no-remote-components": 0,
+    "--ffmpeg-location": 1, "--no-js-runtimes": 0, "--js-runtimes": 1,
+    "--no-playlist": 0, "--no-overwrites": 0, "--fixup": 1, "--socket-timeout": 1,
+    "--retries": 1, "--fragment-retries": 1, "--match-filter": 1, "--match-filters": 1,
+    "--newline": 0, "--progress": 0, "--progress-template": 1, "-f": 1, "--format": 1,
+    "-S": 1, "--format-sort": 1, "-o": 1, "--output": 1, "--print-to-file": 2,
+    "-O": 1, "--print": 1, "-g": 0, "--get-url": 0, "-j": 0, "--dump-json": 0,
+    "-J": 0, "--dump-single-json": 0, "-s": 0, "--simulate": 0,
+    "--skip-download": 0, "--write-info-json": 0, "--write-subs": 0, "--write-auto-subs": 0,
+    "--no-write-subs": 0, "--no-write-auto-subs": 0, "--sub-langs": 1, "--sub-format": 1,
+    "--sleep-subtitles": 1, "--sleep-requests": 1, "--cookies": 1, "--cookies-from-browser": 1,
+    "--no-cookies": 0, "--no-cookies-from-browser": 0, "-q": 0, "--quiet": 0,
+    "--no-warnings": 0, "-v": 0, "--verbose": 0,
+}
+USAGE = "Usage: yt-dlp [OPTIONS] URL [URL...]\n\n"
+
+
+def refuse_unknown_options(argv):
+    i = 0
+    while i < len(argv):
+        arg = argv[i]
+        if arg == "--":
+            return
+        if not arg.startswith("-") or arg == "-":
+            i += 1
+            continue
+        name, joined, _ = arg.partition("=") if arg.startswith("--") else (arg, "", "")
+        if name not in KNOWN_OPTIONS:
+            sys.stderr.write(USAGE + f"yt-dlp: error: no such option: {name}\n")
+            sys.exit(2)
+        i += 1 + (0 if joined else KNOWN_OPTIONS[name])
+
+
 def options(argv):
     """The options before "--"; what follows is the watch address."""
     return argv[: argv.index("--")] if "--" in argv else argv
@@ -102,14 +140,14 @@ def ffmpeg():
     return shutil.which("ffmpeg") or "/usr/bin/ffmpeg"
 
 
-def make_media(path, media):
+def make_media(path, media, named=None):
     video = media.get("video", True)
     audio = media.get("audio", True)
     duration = str(media.get("duration", 2))
     width = int(media.get("width", 160))
     height = int(media.get("height", 120))
     rate = int(media.get("rate", 25))
-    ext = os.path.splitext(path)[1].lstrip(".").lower()
+    ext = os.path.splitext(named or path)[1].lstrip(".").lower()
     muxer, vcodec, acodec = CONTAINERS.get(ext, ("matroska", "libx264", "aac"))
     if vcodec is None:
         video = False
@@ -145,11 +183,13 @@ def write_file(entry, template):
         path = expand(template, entry["fields"])
     else:
         path = os.path.join(os.path.dirname(expand(template, {})), entry["name"])
+    if entry.get("part"):
+        final, path = path, path + ".part"
     folder = os.path.dirname(path)
     if folder:
         os.makedirs(folder, exist_ok=True)
     if "media" in entry:
-        make_media(path, entry["media"])
+        make_media(path, entry["media"], final if entry.get("part") else path)
     elif "fixture" in entry:
         shutil.copyfile(os.path.join(source_dir(), entry["fixture"]), path)
     elif "bytes" in entry:
@@ -189,26 +229,44 @@ def folder_writable(folder):
     return os.access(folder, os.W_OK) and bool(mode & 0o222)
 
 
+# The moments yt-dlp knows for --print and --print-to-file; another "word:" is part of the template.
+PRINT_WHEN = ("pre_process", "after_filter", "video", "before_dl", "post_process", "after_move",
+              "after_video", "playlist")
+
+
+def downloaded_formats(argv):
+    """How many formats a download fetches: a "," in the format selector asks for each part."""
+    selector = option_value(argv, "--format", "-f") or "bv*+ba/b"
+    return len(selector.split(","))
+
+
 def print_to_files(argv, action):
     """--print-to-file [WHEN:]TEMPLATE FILE: appends the expanded template and a newline to the
-    file, as the real one does before it downloads. The only field known is the action's
-    "title"; without one nothing is written."""
+    file, as the real one does (it opens the file for appending each time). "video" (the
+    default) prints once per downloaded format, before its download; the other moments once.
+    The only field known is the action's "title"; without one nothing is written."""
     if "title" not in action:
         return
     opts = options(argv)
     for i, arg in enumerate(opts[:-2]):
         if arg != "--print-to-file":
             continue
-        template = opts[i + 1]
-        if re.match(r"^\w+:", template):
-            template = template.split(":", 1)[1]
-        with open(expand(opts[i + 2], {}), "a", encoding="utf-8") as f:
-            f.write(expand(template, {"title": action["title"]}) + "\n")
+        when, _, template = opts[i + 1].partition(":")
+        if when not in PRINT_WHEN or not template:
+            when, template = "video", opts[i + 1]
+        times = downloaded_formats(argv) if when == "video" else 1
+        for _ in range(times):
+            with open(expand(opts[i + 2], {}), "a", encoding="utf-8") as f:
+                f.write(expand(template, {"title": action["title"]}) + "\n")
 
 
 def finish(action, template=None):
-    """Performs an action's files, output, wait and exit code."""
+    """Performs an action's files, output, wait and exit code. A call that hangs is one killed
+    mid-download: its media files stay partial, under yt-dlp's ".part" names."""
+    hangs = action.get("hang", False)
     for entry in action.get("files", []):
+        if hangs and ("media" in entry or "bytes" in entry):
+            entry = dict(entry, part=True)
         write_file(entry, template or "%(title)s [%(id)s].%(ext)s")
     out = action.get("stdout", [])
     if isinstance(out, str):
@@ -235,17 +293,20 @@ def self_update(action):
         finish(action)
     current = installed_version()
     latest = action.get("latest", current)
-    print(f"Current version: stable@{current} from yt-dlp/yt-dlp")
-    print(f"Latest version: stable@{latest} from yt-dlp/yt-dlp")
-    sys.stdout.flush()
     if latest == current:
+        print(f"Latest version: stable@{latest} from yt-dlp/yt-dlp")
         print(f"yt-dlp is up to date (stable@{current} from yt-dlp/yt-dlp)")
         sys.exit(0)
-    if not folder_writable(TOOLS):
-        sys.stderr.write(
-            f"ERROR: Unable to write to {os.path.abspath(sys.argv[0])}; Try running as administrator\n")
-        sys.exit(1)
+    print(f"Current version: stable@{current} from yt-dlp/yt-dlp")
+    print(f"Latest version: stable@{latest} from yt-dlp/yt-dlp")
+    print("Current Build Hash: " + "0" * 64)
     print(f"Updating to stable@{latest} from yt-dlp/yt-dlp ...")
+    sys.stdout.flush()
+    if not folder_writable(TOOLS):
+        # Every failure of the self-update ends with exit code 100.
+        sys.stderr.write(
+            f"ERROR: Unable to write to {os.path.abspath(sys.argv[0])}; try running as administrator\n")
+        sys.exit(100)
     sys.stdout.flush()
     if action.get("delaySeconds", 0):
         time.sleep(float(action["delaySeconds"]))
@@ -259,6 +320,7 @@ def self_update(action):
 
 def main():
     argv = sys.argv[1:]
+    refuse_unknown_options(argv)
     # The version query changes nothing and is not a call of the program's work: not logged.
     if "--version" in options(argv):
         print(installed_version())
@@ -274,6 +336,11 @@ def main():
     action = action_for(kind, earlier)
 
     template = option_value(argv, "--output", "-o") or "%(title)s [%(id)s].%(ext)s"
+    # A live stream is skipped by "--match-filter !is_live" before anything is printed or written:
+    # the call succeeds with no files.
+    if action.get("live") and "!is_live" in (option_value(argv, "--match-filter") or ""):
+        print(f"[download] {action.get('title', 'NA')} does not pass filter (!is_live), skipping ..")
+        sys.exit(0)
     print_to_files(argv, action)
     finish(action, template)
 

@@ -414,6 +414,46 @@ bool hasOption(const std::vector<std::string> &options, const char *name) {
     return false;
 }
 
+// The options yt-dlp knows that the program and the tests use, with how many values each takes.
+// yt-dlp refuses any other before it does anything (usage and "no such option", exit code 2),
+// also beside --version: the tools check counts on that.
+const std::map<std::string, int> knownOptions = {
+    {"--version", 0}, {"--update-to", 1}, {"-U", 0}, {"--update", 0}, {"--no-update", 0},
+    {"--ignore-config", 0}, {"--no-plugin-dirs", 0}, {"--no-remote-components", 0},
+    {"--ffmpeg-location", 1}, {"--no-js-runtimes", 0}, {"--js-runtimes", 1},
+    {"--no-playlist", 0}, {"--no-overwrites", 0}, {"--fixup", 1}, {"--socket-timeout", 1},
+    {"--retries", 1}, {"--fragment-retries", 1}, {"--match-filter", 1}, {"--match-filters", 1},
+    {"--newline", 0}, {"--progress", 0}, {"--progress-template", 1}, {"-f", 1}, {"--format", 1},
+    {"-S", 1}, {"--format-sort", 1}, {"-o", 1}, {"--output", 1}, {"--print-to-file", 2},
+    {"-O", 1}, {"--print", 1}, {"-g", 0}, {"--get-url", 0}, {"-j", 0}, {"--dump-json", 0},
+    {"-J", 0}, {"--dump-single-json", 0}, {"-s", 0}, {"--simulate", 0},
+    {"--skip-download", 0}, {"--write-info-json", 0}, {"--write-subs", 0},
+    {"--write-auto-subs", 0}, {"--no-write-subs", 0}, {"--no-write-auto-subs", 0},
+    {"--sub-langs", 1}, {"--sub-format", 1}, {"--sleep-subtitles", 1}, {"--sleep-requests", 1},
+    {"--cookies", 1}, {"--cookies-from-browser", 1}, {"--no-cookies", 0},
+    {"--no-cookies-from-browser", 0}, {"-q", 0}, {"--quiet", 0}, {"--no-warnings", 0},
+    {"-v", 0}, {"--verbose", 0},
+};
+
+void refuseUnknownOptions(const std::vector<std::string> &options) {
+    for (size_t i = 0; i < options.size();) {
+        const std::string &arg = options[i];
+        if (arg.size() < 2 || arg[0] != '-') {
+            ++i;
+            continue;
+        }
+        const size_t equals = arg.rfind("--", 0) == 0 ? arg.find('=') : std::string::npos;
+        const std::string name = arg.substr(0, equals);
+        const auto known = knownOptions.find(name);
+        if (known == knownOptions.end()) {
+            writeOut(stderr, "Usage: yt-dlp [OPTIONS] URL [URL...]\n\nyt-dlp: error: no such "
+                             "option: " + name + "\n");
+            ExitProcess(2);
+        }
+        i += 1 + (equals == std::string::npos ? size_t(known->second) : 0);
+    }
+}
+
 std::string kindOf(const std::vector<std::string> &options) {
     if (hasOption(options, "--skip-download") && hasOption(options, "--write-info-json"))
         return "metadata";
@@ -573,7 +613,7 @@ std::wstring sourceFolder() {
     return L".";
 }
 
-void writeEntry(const Json &entry, const std::string &tmpl) {
+void writeEntry(const Json &entry, const std::string &tmpl, bool partial = false) {
     std::wstring path;
     if (const Json *fields = entry.find("fields")) {
         std::map<std::string, std::string> values;
@@ -585,6 +625,8 @@ void writeEntry(const Json &entry, const std::string &tmpl) {
         const std::wstring name = wide(entry.text("name"));
         path = folder.empty() ? name : folder + L"\\" + name;
     }
+    if (partial)
+        path += L".part";
     makeFolders(folderOf(path));
     if (entry.has("media")) {
         // ffmpeg.exe here is the program's, and making media is not a yt-dlp's job: the test
@@ -609,18 +651,28 @@ void writeEntry(const Json &entry, const std::string &tmpl) {
 // --print-to-file [WHEN:]TEMPLATE FILE appends the expanded template to FILE (itself an output
 // template) before the download, with Windows' line ending, after saying so on standard output.
 // The only field known is the action's "title"; without one nothing is written.
+// "video" (the default) prints once per downloaded format ("bv/b,ba/b": twice), the other moments
+// once; a word that is not a moment stays part of the template.
 void printToFiles(const std::vector<std::string> &options, const Json &action) {
     if (!action.has("title"))
         return;
+    static const char *const moments[] = {"pre_process", "after_filter", "video", "before_dl",
+                                          "post_process", "after_move", "after_video", "playlist"};
+    const std::string *selector = optionValue(options, "--format", "-f");
+    const int formats =
+        selector ? int(std::count(selector->begin(), selector->end(), ',')) + 1 : 1;
     for (size_t i = 0; i + 2 < options.size(); ++i) {
         if (options[i] != "--print-to-file")
             continue;
         std::string tmpl = options[i + 1];
+        std::string when = "video";
         const size_t colon = tmpl.find(':');
-        if (colon != std::string::npos && colon > 0 &&
-            tmpl.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_") ==
-                colon)
+        if (colon != std::string::npos && colon + 1 < tmpl.size() &&
+            std::find(std::begin(moments), std::end(moments), tmpl.substr(0, colon)) !=
+                std::end(moments)) {
+            when = tmpl.substr(0, colon);
             tmpl = tmpl.substr(colon + 1);
+        }
         // A bare field name stands for that field.
         if (!tmpl.empty() &&
             tmpl.find_first_not_of(
@@ -628,16 +680,20 @@ void printToFiles(const std::vector<std::string> &options, const Json &action) {
                 std::string::npos)
             tmpl = "%(" + tmpl + ")s";
         const std::string file = expand(options[i + 2], {});
-        writeOut(stdout, "[info] Writing '" + tmpl + "' to: " + file + "\n");
-        makeFolders(folderOf(wide(file)));
-        writeFile(wide(file), expand(tmpl, {{"title", action.text("title")}}) + "\r\n", L"ab");
+        for (int n = when == "video" ? formats : 1; n > 0; --n) {
+            writeOut(stdout, "[info] Writing '" + tmpl + "' to: " + file + "\n");
+            makeFolders(folderOf(wide(file)));
+            writeFile(wide(file), expand(tmpl, {{"title", action.text("title")}}) + "\r\n",
+                      L"ab");
+        }
     }
 }
 
+// A call that hangs is a download killed on its way: its files stay under ".part" names.
 [[noreturn]] void finish(const Json &action, const std::string &tmpl) {
     if (const Json *files = action.find("files")) {
         for (const Json &entry : files->items)
-            writeEntry(entry, tmpl);
+            writeEntry(entry, tmpl, action.flag("hang") && !entry.has("name"));
     }
     if (const Json *out = action.find("stdout")) {
         if (out->kind == Json::Kind::string) {
@@ -690,18 +746,21 @@ bool folderWritable(const std::wstring &folder) {
         finish(action, "%(title)s [%(id)s].%(ext)s");
     const std::string current = installedVersion();
     const std::string latest = action.text("latest", current);
-    writeOut(stdout, "Current version: stable@" + current + " from yt-dlp/yt-dlp\n");
-    writeOut(stdout, "Latest version: stable@" + latest + " from yt-dlp/yt-dlp\n");
     if (latest == current) {
+        writeOut(stdout, "Latest version: stable@" + latest + " from yt-dlp/yt-dlp\n");
         writeOut(stdout, "yt-dlp is up to date (stable@" + current + " from yt-dlp/yt-dlp)\n");
         ExitProcess(0);
     }
-    if (!folderWritable(toolsFolder())) {
-        writeOut(stderr, "ERROR: Unable to write to " + utf8(beside(L"yt-dlp.exe")) +
-                             "; Try running as administrator\n");
-        ExitProcess(1);
-    }
+    writeOut(stdout, "Current version: stable@" + current + " from yt-dlp/yt-dlp\n");
+    writeOut(stdout, "Latest version: stable@" + latest + " from yt-dlp/yt-dlp\n");
+    writeOut(stdout, "Current Build Hash: " + std::string(64, '0') + "\n");
     writeOut(stdout, "Updating to stable@" + latest + " from yt-dlp/yt-dlp ...\n");
+    if (!folderWritable(toolsFolder())) {
+        // Every failure of the self-update ends with exit code 100.
+        writeOut(stderr, "ERROR: Unable to write to " + utf8(beside(L"yt-dlp.exe")) +
+                             "; try running as administrator\n");
+        ExitProcess(100);
+    }
     if (const double delay = action.num("delaySeconds"); delay > 0)
         Sleep(DWORD(delay * 1000));
     writeFile(beside(L"yt-dlp.version"), latest + "\n");
@@ -726,6 +785,7 @@ int wmain(int argc, wchar_t *wargv[]) {
     for (int i = 1; i < argc; ++i)
         argv.push_back(utf8(wargv[i]));
     const std::vector<std::string> options = optionsOf(argv);
+    refuseUnknownOptions(options);
 
     // The version query changes nothing and is not a call of the program's work: not logged.
     if (hasOption(options, "--version")) {
@@ -740,6 +800,13 @@ int wmain(int argc, wchar_t *wargv[]) {
     const Json action = actionFor(kind, earlier);
     const std::string *output = optionValue(options, "--output", "-o");
     const std::string tmpl = output ? *output : "%(title)s [%(id)s].%(ext)s";
+    // A live stream is skipped by "--match-filter !is_live": the call succeeds with no files.
+    const std::string *filter = optionValue(options, "--match-filter", "--match-filter");
+    if (action.flag("live") && filter && filter->find("!is_live") != std::string::npos) {
+        writeOut(stdout, "[download] " + action.text("title", "NA") +
+                             " does not pass filter (!is_live), skipping ..\n");
+        ExitProcess(0);
+    }
     printToFiles(options, action);
     finish(action, tmpl);
 }

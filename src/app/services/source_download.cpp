@@ -43,11 +43,30 @@ QStringList downloadArguments(const BundledTools &tools, const ClipRequest &requ
     return arguments;
 }
 
+namespace {
+
+// yt-dlp appends what it prints, with a line break, once per downloaded format (video and audio
+// apart: twice): one printing is the shortest start, ending in a line break, that the rest
+// repeats. A title with line breaks of its own stays whole.
+QByteArray onePrinting(const QByteArray &printed) {
+    for (qsizetype length = printed.indexOf('\n') + 1; length > 0 && length < printed.size();
+         length = printed.indexOf('\n', length) + 1) {
+        bool repeated = true;
+        for (qsizetype i = length; i < printed.size() && repeated; ++i)
+            repeated = printed[i] == printed[i - length];
+        if (repeated)
+            return printed.left(length);
+    }
+    return printed;
+}
+
+} // namespace
+
 QString readVideoTitle(const QString &folder) {
     QFile file(QDir(folder).filePath(QString::fromUtf16(titleFileName)));
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    QString title = QString::fromUtf8(file.read(4096));
+    QString title = QString::fromUtf8(onePrinting(file.read(4096)));
     // A cut through the last character leaves a replacement character.
     while (title.endsWith(QChar::ReplacementCharacter))
         title.chop(1);
