@@ -537,7 +537,7 @@ private Q_SLOTS:
             QCOMPARE(c.cacheError(),
                      u"Could not clear temporary sources. Check temporary-folder permissions and "
                      u"free disk space, then retry Clear cache in Settings. Cannot delete: "
-                     u"/cache/sources"_s);
+                     u"/cache/sources (Permission denied)"_s);
         } else {
             QCOMPARE(c.cacheError(), std::nullopt);
         }

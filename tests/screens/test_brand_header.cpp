@@ -33,7 +33,7 @@ const QString pruneFailed =
     u"space, then retry Clear cache in Settings. Cannot list: /cache/sources"_s;
 const QString clearFailed =
     u"Could not clear temporary sources. Check temporary-folder permissions and free disk space, "
-    u"then retry Clear cache in Settings. Cannot delete: /cache/sources"_s;
+    u"then retry Clear cache in Settings. Cannot delete: /cache/sources (Permission denied)"_s;
 
 AppTheme *themeOf(QQmlEngine &engine) {
     return engine.singletonInstance<AppTheme *>(qmlTypeId("Tessaro", 1, 0, "AppTheme"));

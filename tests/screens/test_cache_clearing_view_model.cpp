@@ -19,7 +19,7 @@ const QString busy =
     u"Cache is busy. Wait for queued clips or maintenance to finish, then try again."_s;
 const QString clearFailed =
     u"Could not clear temporary sources. Check temporary-folder permissions and free disk space, "
-    u"then retry Clear cache in Settings. Cannot delete: /cache/sources"_s;
+    u"then retry Clear cache in Settings. Cannot delete: /cache/sources (Permission denied)"_s;
 const QString pruneFailed =
     u"Could not clean up temporary sources. Check temporary-folder permissions and free disk "
     u"space, then retry Clear cache in Settings. Cannot list: /cache/sources"_s;

@@ -335,7 +335,7 @@ private Q_SLOTS:
         const std::exception_ptr error = fetch(fetcher);
         try {
             std::rethrow_exception(error);
-        } catch (const StateFailure &failure) {
+        } catch (const StoppedFailure &failure) {
             QCOMPARE(failure.message(), u"Getting the tools was cancelled."_s);
         } catch (...) {
             QFAIL(qPrintable(u"not a cancel: "_s + errorText(std::current_exception())));
@@ -345,8 +345,9 @@ private Q_SLOTS:
 
     void anUnwritableFolderIsNamed_data() {
         QTest::addColumn<bool>("underAFile");
-        QTest::addRow("a folder that cannot be made") << true;
-        QTest::addRow("a read-only folder") << false;
+        QTest::addColumn<QString>("reason"); // the system's
+        QTest::addRow("a folder that cannot be made") << true << u"Not a directory"_s;
+        QTest::addRow("a read-only folder") << false << u"Permission denied"_s;
     }
     void anUnwritableFolderIsNamed() {
         QFETCH(bool, underAFile);
@@ -367,9 +368,10 @@ private Q_SLOTS:
         ToolFetcher fetcher(folder, releaseOf(u"yt-dlp"_s, QString()));
         const std::exception_ptr error = fetch(fetcher);
         QVERIFY(error);
+        QFETCH(QString, reason);
         QCOMPARE(errorText(error),
                  u"yt-dlp could not be saved: make sure this tools folder can be written to: "_s +
-                     QDir::toNativeSeparators(folder));
+                     QDir::toNativeSeparators(folder) + u" ("_s + reason + u')');
         QCOMPARE(listing(m_root->path()), before);
     }
 

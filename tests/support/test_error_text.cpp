@@ -30,11 +30,11 @@ private Q_SLOTS:
         QTest::addRow("file system") << Thrower([] {
             throw FileSystemFailure(u"Cannot create"_s, u"/out/clip.mkv"_s, u"Permission denied"_s,
                                     FileSystemFailure::Reason::accessDenied);
-        }) << u"Cannot create: /out/clip.mkv"_s;
+        }) << u"Cannot create: /out/clip.mkv (Permission denied)"_s;
         QTest::addRow("file system, already exists") << Thrower([] {
             throw FileSystemFailure(u"Exists"_s, u"/out/a.mkv"_s, {},
                                     FileSystemFailure::Reason::alreadyExists);
-        }) << u"Exists: /out/a.mkv"_s;
+        }) << u"Exists: /out/a.mkv"_s; // no reason given: none shown
         QTest::addRow("format") << Thrower([] {
             throw FormatFailure(u"End time must be later than start time."_s);
         }) << u"End time must be later than start time."_s;

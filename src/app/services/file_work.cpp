@@ -89,9 +89,19 @@ QString fromFsPath(const std::filesystem::path &path) {
 #endif
 }
 
+// The system's own words for the error, as the user's other programs show them.
+QString reasonText(std::error_code error) {
+    if (!error)
+        return {};
+#ifdef Q_OS_WIN
+    if (error.category() == std::system_category())
+        return qt_error_string(error.value()).trimmed();
+#endif
+    return QString::fromLocal8Bit(error.message());
+}
+
 FileSystemFailure failure(const QString &message, const QString &path, std::error_code error) {
-    return FileSystemFailure(message, QDir::toNativeSeparators(path),
-                             error ? QString::fromLocal8Bit(error.message()) : QString(),
+    return FileSystemFailure(message, QDir::toNativeSeparators(path), reasonText(error),
                              reasonOf(error));
 }
 

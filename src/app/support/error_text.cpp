@@ -38,7 +38,9 @@ QString errorText(const std::exception &failure) {
     if (const auto *tool = dynamic_cast<const ToolFailure *>(&failure))
         text = tool->label() + u": "_s + tool->message();
     else if (const auto *fs = dynamic_cast<const FileSystemFailure *>(&failure))
-        text = fs->message() + u": "_s + fs->path();
+        // The system's reason ("No space left on device") is what tells the user what to do.
+        text = fs->message() + u": "_s + fs->path() +
+               (fs->osError().isEmpty() ? QString() : u" ("_s + fs->osError() + u')');
     else if (const auto *format = dynamic_cast<const FormatFailure *>(&failure))
         text = format->message();
     else
