@@ -1,10 +1,10 @@
 #include "tool_commands.h"
 
-#include "controllers/tool_setup.h"
 #include "services/tool_fetcher.h"
 #include "services/tool_inventory.h"
-#include "support/error_text.h"
+#include "services/tool_readiness.h"
 #include "services/yt_dlp_updater.h"
+#include "support/error_text.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,6 +15,26 @@
 using namespace Qt::StringLiterals;
 
 namespace tessaro {
+
+QString unusableToolsText(const QStringList &unusable) {
+    QStringList downloads;
+    bool ffmpeg = false;
+    for (const QString &tool : unusable) {
+        if (comesAsDownload(tool))
+            downloads << tool;
+        else
+            ffmpeg = true;
+    }
+    QStringList sentences;
+    if (!downloads.isEmpty())
+        sentences << u"Not in place or not working: %1; run tessaro-clip --get-tools again, or "
+                     u"see tessaro-clip --tools."_s.arg(downloads.join(u", "_s));
+    // Only FFmpeg comes from the distribution's package.
+    if (ffmpeg)
+        sentences << u"FFmpeg is missing or not working: install ffmpeg with your package "
+                     u"manager."_s;
+    return sentences.join(u' ');
+}
 
 QCoro::Task<int> printTools(BundledTools tools) {
     ToolInventory inventory(std::move(tools));
@@ -58,22 +78,11 @@ QCoro::Task<int> updateYtDlp(BundledTools tools) {
 }
 
 QCoro::Task<int> getTools(BundledTools tools) {
-    ToolInventory inventory(tools);
-    const auto missingTools = [&inventory]() -> QCoro::Task<QStringList> {
-        QCoro::Task<QList<ToolStatus>> reading = inventory.checkAll();
-        const QList<ToolStatus> statuses = co_await std::move(reading);
-        QStringList missing;
-        for (const ToolStatus &status : statuses) {
-            if (!status.isAvailable())
-                missing << status.name;
-        }
-        co_return missing;
-    };
-    QCoro::Task<QStringList> before = missingTools();
-    const QStringList missing = co_await std::move(before);
-    const QList<ToolRelease> releases = ToolSetup::releasesFor(missing, toolReleases());
-    if (!releases.isEmpty()) {
-        ToolFetcher fetcher(tools.installDirectory(), releases);
+    const auto inventory = std::make_shared<ToolInventory>(tools);
+    QCoro::Task<ToolReadiness> before = checkToolReadiness(inventory);
+    const ToolReadiness readiness = co_await std::move(before);
+    if (!readiness.releases.isEmpty()) {
+        ToolFetcher fetcher(tools.installDirectory(), readiness.releases);
         // A line per tenth of each download, so that a log stays short.
         QString lastLine;
         QObject::connect(&fetcher, &ToolFetcher::progress,
@@ -98,10 +107,10 @@ QCoro::Task<int> getTools(BundledTools tools) {
             co_return 1;
         }
     }
-    QCoro::Task<QStringList> after = missingTools();
-    const QStringList stillMissing = co_await std::move(after);
-    if (!stillMissing.isEmpty()) {
-        writeText(stderr, u"error: "_s + ToolSetup::missingSentence(stillMissing) + u'\n');
+    QCoro::Task<ToolReadiness> after = checkToolReadiness(inventory);
+    const ToolReadiness now = co_await std::move(after);
+    if (!now.ready()) {
+        writeText(stderr, u"error: "_s + unusableToolsText(now.unusable) + u'\n');
         co_return 1;
     }
     writeText(stdout, u"Every tool is in place and working.\n"_s);

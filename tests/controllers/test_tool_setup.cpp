@@ -2,6 +2,7 @@
 // releases serve which tools, and the whole flow against a release server of the test's own.
 #include "controllers/tool_setup.h"
 #include "services/tool_fetcher.h"
+#include "services/tool_readiness.h"
 #include "test_support.h"
 
 #include <QCryptographicHash>
@@ -44,6 +45,7 @@ class TestToolSetup : public QObject {
     struct Install {
         QTemporaryDir folder;
         BundledTools tools{folder.path()};
+        std::shared_ptr<ToolUseGate> gate = std::make_shared<ToolUseGate>();
         std::unique_ptr<ToolSetup> setup;
     };
     std::unique_ptr<Install> install(const QString &route) {
@@ -52,8 +54,8 @@ class TestToolSetup : public QObject {
         writeScript(made->folder.filePath(u"ffprobe.exe"_s), "echo 'ffprobe version 5.1.6'\n");
         writeScript(made->folder.filePath(u"deno.exe"_s), "echo 'deno 2.1.0'\n");
         qputenv("TESSARO_TOOLS_MIRROR", (m_base + route).toUtf8());
-        made->setup = std::make_unique<ToolSetup>(made->tools,
-                                                  std::make_shared<ToolInventory>(made->tools));
+        made->setup = std::make_unique<ToolSetup>(
+            made->tools, std::make_shared<ToolInventory>(made->tools), made->gate);
         return made;
     }
 
@@ -104,6 +106,29 @@ private Q_SLOTS:
         QVERIFY(!setup.isGetting());
         QCOMPARE(progress.last(), u"Downloading yt-dlp… 26 bytes of 26 bytes"_s);
         QVERIFY(entries(made->folder.path()).contains(u"yt-dlp.exe"_s));
+    }
+
+    // Getting tools replaces files that clips run: it waits for the running use of the tools and
+    // holds back new ones until it is done, as an update of yt-dlp does.
+    void gettingToolsTakesTheToolsGate() {
+        auto made = install({});
+        ToolSetup &setup = *made->setup;
+        setup.check();
+        QTRY_VERIFY(setup.canGetTools());
+        QVERIFY(made->gate->tryEnter()); // a clip is being made
+
+        setup.getTools();
+        QTRY_COMPARE(setup.progressText(),
+                     u"Waiting for the running clip or subtitle listing to finish…"_s);
+        QVERIFY(!entries(made->folder.path()).contains(u"yt-dlp.exe"_s));
+        QVERIFY(!made->gate->tryEnter()); // a clip queued now waits
+
+        QSignalSpy ready(&setup, &ToolSetup::toolsReady);
+        made->gate->leave();
+        QTRY_COMPARE(ready.size(), 1);
+        QCOMPARE(setup.missingText(), QString());
+        QVERIFY(made->gate->tryEnter());
+        made->gate->leave();
     }
 
     // A failure is said in the row and leaves the folder as it was; a cancel says nothing and
@@ -172,9 +197,9 @@ private Q_SLOTS:
                 result << release.label;
             return result;
         };
-        QCOMPARE(labels(ToolSetup::releasesFor({}, table)), QStringList());
-        QCOMPARE(labels(ToolSetup::releasesFor({u"deno"_s}, table)), QStringList{u"Deno"_s});
-        QCOMPARE(labels(ToolSetup::releasesFor({u"deno"_s, u"yt-dlp"_s}, table)),
+        QCOMPARE(labels(releasesHolding({}, table)), QStringList());
+        QCOMPARE(labels(releasesHolding({u"deno"_s}, table)), QStringList{u"Deno"_s});
+        QCOMPARE(labels(releasesHolding({u"deno"_s, u"yt-dlp"_s}, table)),
                  (QStringList{u"yt-dlp"_s, u"Deno"_s}));
     }
 
@@ -206,7 +231,8 @@ private Q_SLOTS:
         script(u"ffmpeg"_s, "echo 'ffmpeg version 5.1.6'\n");
         script(u"ffprobe"_s, "echo 'ffprobe version 5.1.6'\n");
         const BundledTools bundled(tools.path());
-        ToolSetup setup(bundled, std::make_shared<ToolInventory>(bundled));
+        ToolSetup setup(bundled, std::make_shared<ToolInventory>(bundled),
+                        std::make_shared<ToolUseGate>());
         QSignalSpy changed(&setup, &ToolSetup::changed);
         setup.check();
         QTRY_VERIFY(!changed.isEmpty());

@@ -1,7 +1,8 @@
 #include "controllers/tool_setup.h"
 
+#include "controllers/tool_updates.h"
 #include "services/tool_fetcher.h"
-#include "services/tool_process.h"
+#include "services/tool_readiness.h"
 #include "support/detached_task.h"
 #include "support/error_text.h"
 #include "support/failures.h"
@@ -30,39 +31,12 @@ QString listed(const QStringList &names) {
     return QStringList(names.mid(0, names.size() - 1)).join(u", "_s) + u" and "_s + names.last();
 }
 
-// Whether yt-dlp takes the options every call of ours starts with: an old release answers its
-// version but refuses them (Debian 12's own does), so that every download would fail.
-QCoro::Task<bool> ytDlpTakesOurOptions(BundledTools tools) {
-    using namespace std::chrono_literals;
-    ToolProcess process;
-    const QStringList arguments = tools.ytDlpArguments() << u"--version"_s;
-    std::optional<ToolResult> result;
-    try {
-        QCoro::Task<ToolResult> running =
-            process.run(tools.executable(u"yt-dlp"_s), arguments, {}, 30s);
-        result = co_await std::move(running);
-    } catch (...) {
-        co_return false;
-    }
-    co_return result->exitCode == 0;
-}
-
-bool comesAsDownload(const QString &tool) {
-    for (const ToolRelease &release : toolReleases()) {
-        for (const ToolRelease::Member &member : release.members) {
-            if (member.tool == tool)
-                return true;
-        }
-    }
-    return false;
-}
-
 } // namespace
 
 ToolSetup::ToolSetup(BundledTools tools, std::shared_ptr<ToolInventory> inventory,
-                     FetcherSource fetcher, QObject *parent)
+                     std::shared_ptr<ToolUseGate> gate, FetcherSource fetcher, QObject *parent)
     : QObject(parent), m_tools(std::move(tools)), m_inventory(std::move(inventory)),
-      m_makeFetcher(std::move(fetcher)) {
+      m_gate(std::move(gate)), m_makeFetcher(std::move(fetcher)) {
     if (!m_makeFetcher) {
         m_makeFetcher = [](const QString &folder, QList<ToolRelease> releases) {
             return std::make_unique<ToolFetcher>(folder, std::move(releases));
@@ -98,20 +72,6 @@ QString ToolSetup::missingSentence(const QStringList &missing) {
     return sentence;
 }
 
-QList<ToolRelease> ToolSetup::releasesFor(const QStringList &missing,
-                                          const QList<ToolRelease> &table) {
-    QList<ToolRelease> releases;
-    for (const ToolRelease &release : table) {
-        for (const ToolRelease::Member &member : release.members) {
-            if (missing.contains(member.tool)) {
-                releases << release;
-                break;
-            }
-        }
-    }
-    return releases;
-}
-
 QString ToolSetup::bytesText(qint64 received, qint64 total) {
     const QLocale english(QLocale::English, QLocale::UnitedStates);
     const auto size = [&english](qint64 bytes) {
@@ -129,41 +89,28 @@ void ToolSetup::check() {
 QCoro::Task<void> ToolSetup::runCheck() {
     const QPointer<ToolSetup> self(this);
     m_checking = true;
-    QList<ToolStatus> statuses;
-    std::exception_ptr failure;
+    std::optional<ToolReadiness> readiness;
     try {
-        QCoro::Task<QList<ToolStatus>> reading = m_inventory->checkAll();
-        statuses = co_await std::move(reading);
-    } catch (...) {
-        failure = std::current_exception();
+        QCoro::Task<ToolReadiness> checking = checkToolReadiness(m_inventory);
+        readiness = co_await std::move(checking);
+    } catch (const StoppedFailure &) {
+        // The program is closing.
     }
     if (!self || m_disposed)
         co_return;
-    if (failure) {
-        m_checking = false;
-        co_return; // stopped: the program is closing
-    }
-    QStringList missing;
-    for (const ToolStatus &status : std::as_const(statuses)) {
-        if (!status.isAvailable())
-            missing << status.name;
-    }
-    if (!missing.contains(u"yt-dlp"_s)) {
-        QCoro::Task<bool> asking = ytDlpTakesOurOptions(m_tools);
-        const bool takes = co_await std::move(asking);
-        if (!self || m_disposed)
-            co_return;
-        if (!takes)
-            missing.prepend(u"yt-dlp"_s);
-    }
     m_checking = false;
-    m_missingText = missingSentence(missing);
-    m_releases = releasesFor(missing, toolReleases());
-    Q_EMIT changed();
-    if (missing.isEmpty() && !m_error.isEmpty()) {
-        m_error.clear();
-        Q_EMIT changed();
+    if (!readiness)
+        co_return;
+    const QString missing = missingSentence(readiness->unusable);
+    const bool couldGet = canGetTools();
+    m_releases = readiness->releases;
+    if (missing != m_missingText || couldGet != canGetTools()) {
+        m_missingText = missing;
+        Q_EMIT missingChanged();
     }
+    if (readiness->ready())
+        setError({});
+    Q_EMIT changed();
 }
 
 void ToolSetup::getTools() {
@@ -175,40 +122,46 @@ void ToolSetup::getTools() {
 QCoro::Task<void> ToolSetup::runGet() {
     const QPointer<ToolSetup> self(this);
     m_getting = true;
-    m_error.clear();
-    m_progress = -1;
-    m_progressText.clear();
-    Q_EMIT changed();
+    Q_EMIT gettingChanged();
+    setError({});
+    setProgress({}, -1);
 
-    // Held by this frame: the download must be able to end even if this object goes.
+    // Held by this frame: the gate must be given back and the download must be able to end even
+    // if this object goes.
+    const std::shared_ptr<ToolUseGate> gate = m_gate;
     const std::shared_ptr<ToolFetcher> fetcher =
         m_makeFetcher(m_tools.installDirectory(), m_releases);
     m_fetcher = fetcher.get();
     connect(fetcher.get(), &ToolFetcher::progress, this, &ToolSetup::onProgress);
     std::exception_ptr failure;
     try {
+        QCoro::Task<void> taking = beginToolsChange(gate, [self] {
+            if (self)
+                self->setProgress(
+                    u"Waiting for the running clip or subtitle listing to finish…"_s, -1);
+        });
+        co_await std::move(taking);
         QCoro::Task<void> fetching = fetcher->fetchAll();
         co_await std::move(fetching);
     } catch (...) {
         failure = std::current_exception();
     }
+    gate->endExclusive();
     if (!self || m_disposed)
         co_return;
     m_getting = false;
-    m_progressText.clear();
-    m_progress = -1;
+    Q_EMIT gettingChanged();
+    setProgress({}, -1);
     if (failure) {
         try {
             std::rethrow_exception(failure);
         } catch (const StoppedFailure &) {
             // Cancelled: nothing went wrong, and nothing was left.
         } catch (...) {
-            m_error = errorText(std::current_exception());
+            setError(errorText(std::current_exception()));
         }
-    }
-    Q_EMIT changed();
-    if (failure)
         co_return;
+    }
     QCoro::Task<void> checking = runCheck();
     co_await std::move(checking);
     if (self && !m_disposed && m_missingText.isEmpty())
@@ -218,8 +171,24 @@ QCoro::Task<void> ToolSetup::runGet() {
 void ToolSetup::onProgress(const QString &label, qint64 received, qint64 total) {
     if (m_disposed || !m_getting)
         return;
-    m_progressText = u"Downloading "_s + label + u"… "_s + bytesText(received, total);
-    m_progress = total > 0 ? double(received) / double(total) : -1;
+    setProgress(u"Downloading "_s + label + u"… "_s + bytesText(received, total),
+                total > 0 ? double(received) / double(total) : -1);
+}
+
+void ToolSetup::setProgress(const QString &text, double share) {
+    if (m_disposed || (text == m_progressText && share == m_progress))
+        return;
+    m_progressText = text;
+    m_progress = share;
+    Q_EMIT progressChanged();
+    Q_EMIT changed();
+}
+
+void ToolSetup::setError(const QString &error) {
+    if (m_disposed || error == m_error)
+        return;
+    m_error = error;
+    Q_EMIT errorChanged();
     Q_EMIT changed();
 }
 

@@ -7,6 +7,7 @@
 #include "services/bundled_tools.h"
 #include "services/tool_inventory.h"
 #include "services/tool_releases.h"
+#include "support/tool_use_gate.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -28,24 +29,27 @@ class ToolSetup : public QObject {
     QML_UNCREATABLE("The controller owns the tool setup.")
 
     // The sentence about what is missing; empty when every tool works (or before the check).
-    Q_PROPERTY(QString missingText READ missingText NOTIFY changed)
+    Q_PROPERTY(QString missingText READ missingText NOTIFY missingChanged)
     // Some of what is missing can be got here.
-    Q_PROPERTY(bool canGetTools READ canGetTools NOTIFY changed)
-    Q_PROPERTY(bool getting READ isGetting NOTIFY changed)
-    // "Downloading yt-dlp… 3.1 MB of 12.4 MB" while getting.
-    Q_PROPERTY(QString progressText READ progressText NOTIFY changed)
+    Q_PROPERTY(bool canGetTools READ canGetTools NOTIFY missingChanged)
+    Q_PROPERTY(bool getting READ isGetting NOTIFY gettingChanged)
+    // "Downloading yt-dlp… 3.1 MB of 12.4 MB" while getting (or what it waits for).
+    Q_PROPERTY(QString progressText READ progressText NOTIFY progressChanged)
     // The share of the current download, 0 to 1; negative while its size is unknown.
-    Q_PROPERTY(double progress READ progress NOTIFY changed)
+    Q_PROPERTY(double progress READ progress NOTIFY progressChanged)
     // Why the last try failed; empty after a success, a cancel or a new try.
-    Q_PROPERTY(QString error READ error NOTIFY changed)
+    Q_PROPERTY(QString error READ error NOTIFY errorChanged)
 
 public:
     // Makes the fetcher for a folder and releases; tests hand in one that speaks to their server.
     using FetcherSource =
         std::function<std::unique_ptr<ToolFetcher>(const QString &folder, QList<ToolRelease>)>;
 
+    // Getting tools replaces files that clips and listings run: it takes `gate` for itself, as an
+    // update of yt-dlp does, waiting for the uses that run.
     ToolSetup(BundledTools tools, std::shared_ptr<ToolInventory> inventory,
-              FetcherSource fetcher = {}, QObject *parent = nullptr);
+              std::shared_ptr<ToolUseGate> gate, FetcherSource fetcher = {},
+              QObject *parent = nullptr);
     ~ToolSetup() override;
 
     [[nodiscard]] QString missingText() const { return m_missingText; }
@@ -71,14 +75,15 @@ public:
 
     // The sentence for these missing (or broken) tools; empty when none is.
     [[nodiscard]] static QString missingSentence(const QStringList &missing);
-    // The releases that hold these tools, for this platform.
-    [[nodiscard]] static QList<ToolRelease> releasesFor(const QStringList &missing,
-                                                        const QList<ToolRelease> &table);
     // "3.1 MB of 12.4 MB", "3.1 MB" while the size is unknown.
     [[nodiscard]] static QString bytesText(qint64 received, qint64 total);
 
 Q_SIGNALS:
-    // Once after every change of this object's state.
+    void missingChanged();
+    void gettingChanged();
+    void progressChanged();
+    void errorChanged();
+    // Once after every change of this object's state, after the property signals.
     void changed();
     // The tools were got and every one works now.
     void toolsReady();
@@ -87,9 +92,12 @@ private:
     QCoro::Task<void> runCheck();
     QCoro::Task<void> runGet();
     void onProgress(const QString &label, qint64 received, qint64 total);
+    void setProgress(const QString &text, double share);
+    void setError(const QString &error);
 
     BundledTools m_tools;
     std::shared_ptr<ToolInventory> m_inventory;
+    std::shared_ptr<ToolUseGate> m_gate;
     FetcherSource m_makeFetcher;
     QPointer<ToolFetcher> m_fetcher;
     QString m_missingText;

@@ -14,6 +14,22 @@ using namespace Qt::StringLiterals;
 
 namespace tessaro {
 
+QCoro::Task<void> beginToolsChange(std::shared_ptr<ToolUseGate> gate,
+                                   std::function<void()> waiting) {
+    // One change at a time.
+    while (gate->isExclusive()) {
+        const QFuture<void> ended = gate->exclusiveEnded().future();
+        co_await ended;
+    }
+    const AsyncOperation othersDone = gate->beginExclusive();
+    if (othersDone.isRunning()) {
+        if (waiting)
+            waiting();
+        const QFuture<void> done = othersDone.future();
+        co_await done;
+    }
+}
+
 ToolUpdates::ToolUpdates(BundledTools tools, ToolInventory::Today today,
                          std::function<bool()> clipRunning, QObject *parent)
     : QObject(parent), m_tools(std::move(tools)), m_today(std::move(today)),
@@ -91,6 +107,11 @@ AsyncOperation ToolUpdates::updateYtDlp() {
     return operation;
 }
 
+QString ToolUpdates::waitingText() const {
+    return m_clipRunning && m_clipRunning() ? u"Waiting for the running clip to finish…"_s
+                                            : u"Waiting for the subtitle listing to finish…"_s;
+}
+
 void ToolUpdates::setStep(const QString &step) {
     if (m_disposed || !m_update || step == m_step)
         return;
@@ -102,14 +123,11 @@ QCoro::Task<void> ToolUpdates::runYtDlpUpdate(AsyncOperation operation) {
     const std::shared_ptr<ToolUseGate> gate = m_gate;
     std::optional<YtDlpUpdate> result;
     try {
-        const AsyncOperation othersDone = gate->beginExclusive();
-        if (othersDone.isRunning()) {
-            setStep(m_clipRunning && m_clipRunning()
-                        ? u"Waiting for the running clip to finish…"_s
-                        : u"Waiting for the subtitle listing to finish…"_s);
-            const QFuture<void> done = othersDone.future();
-            co_await done;
-        }
+        QCoro::Task<void> taking = beginToolsChange(gate, [self] {
+            if (self)
+                self->setStep(self->waitingText());
+        });
+        co_await std::move(taking);
         if (self && !m_disposed) {
             if (!m_updater)
                 m_updater = std::make_shared<YtDlpUpdater>(m_tools);

@@ -20,6 +20,12 @@
 
 namespace tessaro {
 
+// Takes `gate` for a change of the tools folder (an update, getting tools): waits for another
+// change to end, then holds back new uses and waits for the running ones, calling `waiting` first
+// when it must. Always pair with gate->endExclusive(), also when the caller went meanwhile.
+QCoro::Task<void> beginToolsChange(std::shared_ptr<ToolUseGate> gate,
+                                   std::function<void()> waiting);
+
 class ToolUpdates : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -50,6 +56,11 @@ public:
     // What the running update does now, one short text; empty when none runs.
     [[nodiscard]] QString ytDlpUpdateStep() const { return m_step; }
     [[nodiscard]] std::optional<YtDlpUpdate> lastYtDlpUpdate() const { return m_lastUpdate; }
+
+    // The gate every use of the tools passes; a change of the tools takes it alone.
+    [[nodiscard]] std::shared_ptr<ToolUseGate> toolsGate() const { return m_gate; }
+    // What a change of the tools waits for while a clip or a listing runs.
+    [[nodiscard]] QString waitingText() const;
 
     // Stops the running readings and update. Final.
     void dispose();

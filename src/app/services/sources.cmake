@@ -24,6 +24,7 @@ list(APPEND APP_SOURCES
     services/yt_dlp_updater.h services/yt_dlp_updater.cpp
     services/yt_dlp_trouble.h services/yt_dlp_trouble.cpp
     services/tool_releases.h services/tool_releases.cpp
+    services/tool_readiness.h services/tool_readiness.cpp
     services/tool_fetcher.h services/tool_fetcher.cpp)
 list(APPEND APP_SOURCES services/desktop_shell.h services/desktop_shell.cpp)
 # The freedesktop services over D-Bus where Qt has it (not on Windows).
