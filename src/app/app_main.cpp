@@ -8,8 +8,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QLocale>
+#include <QPointer>
 #include <QQmlEngine>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -51,6 +54,25 @@ QVariantMap createApplication(QQmlEngine &engine, std::optional<BundledTools> to
     services.tools = std::move(tools);
     auto *controller = new ClipController(std::move(services), &engine);
     return {{u"controller"_s, QVariant::fromValue(controller)}};
+}
+
+void finishWork(QQmlEngine &engine, std::chrono::milliseconds limit) {
+    auto *controller = engine.findChild<ClipController *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!controller)
+        return;
+    controller->dispose();
+    if (!controller->isWorking())
+        return;
+    QEventLoop loop;
+    QTimer::singleShot(limit, &loop, &QEventLoop::quit);
+    [](ClipController *working, QEventLoop *ended) -> QCoro::Task<void> {
+        const QPointer<QEventLoop> loop(ended);
+        QCoro::Task<void> ending = working->workEnded();
+        co_await std::move(ending);
+        if (loop)
+            loop->quit();
+    }(controller, &loop);
+    loop.exec();
 }
 
 void followDarkTheme(QQmlEngine &engine, QObject *context, std::function<void(bool dark)> apply) {

@@ -9,6 +9,7 @@
 #include <QUrl>
 #include <QVariantMap>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -39,6 +40,12 @@ void initializeEngine(QQmlEngine &engine, const QStringList &arguments = {});
 // `tools`: the install's tools folders unless given.
 [[nodiscard]] QVariantMap createApplication(QQmlEngine &engine,
                                             std::optional<BundledTools> tools = std::nullopt);
+
+// Ends the application's work before the process ends, as the application is about to quit (the
+// user quit, or the session ends): stops the running clips and listings, whose tools are killed,
+// and runs the event loop until they have removed their work folders, for at most `limit`. What
+// is left then is swept by a later start.
+void finishWork(QQmlEngine &engine, std::chrono::milliseconds limit);
 
 // Calls `apply` with whether the dark theme shows in `engine`, at once and whenever that changes,
 // for as long as `context` lives: what the host draws itself (the window frame) follows the theme

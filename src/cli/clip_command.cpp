@@ -74,10 +74,8 @@ QCoro::Task<int> ClipCommand::listSubtitles() {
     co_await m_controller->loadSubtitles(url).future();
     if (m_stopping)
         co_return co_await waitForStopped();
-    if (!m_controller->subtitlesLoaded()) {
-        throw FormatFailure(m_controller->subtitleError().value_or(
-            u"Load subtitle languages or turn Download subs off."_s));
-    }
+    if (m_controller->subtitleProblem() == ClipController::SubtitleProblem::notLoaded)
+        throw FormatFailure(subtitlesNotLoadedText(false));
     QString listing;
     for (const SubtitleTrack &track : m_controller->subtitleTracks())
         listing += track.label() + u'\t' + track.code() + u'\t' + name(track.kind()) + u'\n';
@@ -147,30 +145,31 @@ QCoro::Task<void> ClipCommand::chooseSubtitles(QString url) {
     co_await m_controller->loadSubtitles(url).future();
     if (m_stopping)
         co_return;
-    if (!m_controller->subtitlesLoaded()) {
-        throw FormatFailure(m_controller->subtitleError().value_or(
-            u"Load subtitle languages or turn Download subs off."_s));
-    }
+    if (m_controller->subtitleProblem() == ClipController::SubtitleProblem::notLoaded)
+        throw FormatFailure(subtitlesNotLoadedText(true));
     // A video without any subtitles is clipped with subtitles requested and no tracks. Without
     // codes the controller's own preselection stands, as in the untouched form.
     const SubtitleTrackList offered = m_controller->subtitleTracks();
     if (!offered.isEmpty() && !m_options.subtitleCodes.isEmpty())
         m_controller->selectSubtitleTracks(tracksForCodes(m_options.subtitleCodes, offered));
-    if (!offered.isEmpty() && m_controller->selectedSubtitleTracks().isEmpty())
-        throw FormatFailure(u"Select subtitle languages or turn Download subs off."_s);
+    if (m_controller->subtitleProblem() == ClipController::SubtitleProblem::noneChosen) {
+        throw FormatFailure(u"No subtitle track is chosen: give their codes to --subs (see "
+                            u"--list-subs), or leave out --subs."_s);
+    }
+}
+
+QString ClipCommand::subtitlesNotLoadedText(bool clipping) const {
+    return (clipping ? u"Could not load subtitle languages. Retry, or leave out --subs to clip "
+                       u"without subtitles. "_s
+                     : u"Could not load subtitle languages. Retry later. "_s) +
+           m_controller->subtitleFailure().value_or(QString());
 }
 
 QCoro::Task<int> ClipCommand::waitForStopped() {
     // After dispose the drain loop, a prune or a subtitle listing may still be finishing: the
     // killed tool's run removes its work folder before it ends.
-    using namespace std::chrono_literals;
-    const auto busy = [this] {
-        const std::optional<AsyncOperation> load = m_controller->subtitleLoad();
-        return m_controller->isDraining() || m_controller->isCacheMaintenanceRunning() ||
-               (load && load->isRunning());
-    };
-    while (busy())
-        co_await QCoro::sleepFor(20ms);
+    QCoro::Task<void> ending = m_controller->workEnded();
+    co_await std::move(ending);
     endProgress();
     co_return stopped;
 }

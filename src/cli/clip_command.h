@@ -48,6 +48,8 @@ private:
     QCoro::Task<int> makeClip();
     QCoro::Task<QString> outputDirectory();
     QCoro::Task<void> chooseSubtitles(QString url);
+    // Why the subtitle languages could not be loaded, with what to do: for a clip or a listing.
+    [[nodiscard]] QString subtitlesNotLoadedText(bool clipping) const;
     QCoro::Task<int> waitForStopped();
     int report();
 

@@ -69,9 +69,15 @@ bool EngineWindow::open(const QUrl &root) {
 }
 
 int run(QGuiApplication &app, const QUrl &root, const QStringList &arguments) {
+    using namespace std::chrono_literals;
     EngineWindow window(arguments);
     if (!window.open(root))
         return 1;
+    // On a quit, and when the session ends (Windows then ends the process as soon as this has
+    // returned), the running clips are stopped and remove their work folders first. A quit never
+    // hangs on the clean-up: what is not removed by then is swept at a later start.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &window,
+                     [&window] { finishWork(*window.engine(), 2s); });
     return app.exec();
 }
 

@@ -205,6 +205,51 @@ private Q_SLOTS:
         m_home.reset();
     }
 
+    // --get-tools counts a yt-dlp that answers its version but refuses the options every call
+    // starts with (an old release, as Debian 12 has) as not working, as the window does, and sets
+    // out to replace it; here its release server cannot be reached.
+    void getToolsDoesNotTakeAnOldYtDlpForAWorkingOne() {
+        QFile old(m_fake->toolsDirectory() + u"/yt-dlp.exe"_s);
+        QVERIFY(old.remove());
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("#!/bin/sh\nfor a; do [ \"$a\" = --no-plugin-dirs ] && { echo 'yt-dlp: error: "
+                  "no such option: --no-plugin-dirs' >&2; exit 2; }; done\necho 2023.03.04\n");
+        old.close();
+        QVERIFY(old.setPermissions(old.permissions() | QFile::ExeOwner));
+        qputenv("TESSARO_TOOLS_MIRROR", "http://127.0.0.1:9/");
+        const Run result = run({u"--get-tools"_s});
+        qunsetenv("TESSARO_TOOLS_MIRROR");
+        QCOMPARE(result.exitCode, 1);
+        QCOMPARE(result.out, QString());
+        QVERIFY2(result.err.contains(u"error: yt-dlp could not be downloaded"_s),
+                 qPrintable(result.err));
+    }
+
+    // An output folder on a full file system: the clip fails, nothing is left, and the message
+    // carries the system's reason. The folder is a tiny tmpfs mounted in a mount namespace of
+    // the run's own (as an unprivileged user may), so nothing outside the test sees it.
+    void aFullOutputFolderSaysWhy() {
+        if (QProcess::execute(u"unshare"_s, {u"-rm"_s, u"true"_s}) != 0)
+            QSKIP("unshare cannot make a mount namespace here");
+        m_fake->setScenario({{u"download"_s, download()}});
+        const QString out = home(u"full"_s);
+        QVERIFY(QDir().mkpath(out));
+        QProcess process;
+        process.setProcessEnvironment(environment());
+        process.setWorkingDirectory(home());
+        // 16 KiB: room for the folder check, not for the clip.
+        process.start(u"unshare"_s,
+                      {u"-rm"_s, u"sh"_s, u"-c"_s,
+                       u"mount -t tmpfs -o size=16k tmpfs \"$1\" && shift && exec \"$@\""_s,
+                       u"sh"_s, out, m_program, u"-s"_s, u"0"_s, u"-e"_s, u"3"_s, u"-o"_s, out,
+                       watchUrl});
+        QVERIFY(process.waitForFinished(120000));
+        const QString err = QString::fromLocal8Bit(process.readAllStandardError());
+        QCOMPARE(process.exitCode(), 1);
+        QVERIFY2(err.contains(u"No space left on device"_s), qPrintable(err));
+        QCOMPARE(leftoverWorkFolders(), QStringList());
+    }
+
     void savesTheClipAndPrintsItsPath() {
         QJsonObject titled = download();
         titled.insert(u"title"_s, u"Ein Lied — 歌"_s);
@@ -322,8 +367,9 @@ private Q_SLOTS:
         QTest::addRow("languages that cannot be loaded")
             << QStringList{u"--subs"_s, u"en"_s}
             << QJsonObject{{u"exitCode"_s, 1}, {u"stderr"_s, u"ERROR: Private video\n"_s}}
-            << u"Could not load subtitle languages. Retry or turn Download subs off. Unable to "
-               u"load subtitle choices. Retry this video.: ERROR: Private video"_s;
+            << u"Could not load subtitle languages. Retry, or leave out --subs to clip without "
+               u"subtitles. Unable to load subtitle choices. Retry this video.: ERROR: Private "
+               u"video"_s;
     }
     void refusesSubtitlesItCannotEmbed() {
         QFETCH(QStringList, codes);

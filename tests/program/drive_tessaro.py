@@ -538,7 +538,7 @@ def step_stop_a_running_clip(p):
 
 def step_close_with_unfinished_work(p):
     """Closing with a clip under way asks; Escape keeps working, "Quit" ends the program and its
-    download."""
+    download, and removes the download's work folder before the program ends."""
     p.click(p.find("Retry", "push button"))
     p.find(f"{STOPPED_TITLE}, {STOPPED_VIDEO}, Downloading · 5%", "panel")
     question = "1 clip is not finished. Quit anyway?"
@@ -558,6 +558,8 @@ def step_close_with_unfinished_work(p):
         raise StepFailed("the program did not end on Quit")
     if p.process.returncode != 0:
         raise StepFailed(f"tessaro exited with {p.process.returncode} on Quit")
+    if work_folders(p):
+        raise StepFailed(f"the quit left the running clip's work folder: {work_folders(p)}")
     wait_for("its download ended with it", lambda: not processes_using(p.tools))
 
 

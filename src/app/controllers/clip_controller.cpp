@@ -1,5 +1,8 @@
 #include "controllers/clip_controller.h"
 
+#include <QCoroTimer>
+#include <QPointer>
+
 namespace tessaro {
 
 ClipController::ClipController(QObject *parent) : ClipController(Services{}, parent) {}
@@ -13,7 +16,7 @@ ClipController::ClipController(Services services, QObject *parent)
     m_queue = new JobQueue([this] { return pipeline(); }, m_cache, m_tools, this);
     m_subtitles = new SubtitleChoices([this] { return subtitleCatalog(); }, m_tools, this);
     m_outputFolder = new OutputFolder(std::move(m_services.preferences), this);
-    m_setup = new ToolSetup(m_bundledTools, m_tools->toolInventory(),
+    m_setup = new ToolSetup(m_bundledTools, m_tools->toolInventory(), m_tools->toolsGate(),
                             std::move(m_services.makeFetcher), this);
     m_setup->setChecksAtStart(m_services.checkToolsAtStart);
     connect(m_setup, &ToolSetup::changed, this, &ClipController::relayChange);
@@ -81,6 +84,28 @@ void ClipController::dispose() {
     pipeline()->dispose();
     disconnect(this, &ClipController::changed, nullptr, nullptr);
     Q_EMIT disposedChanged();
+}
+
+ClipController::SubtitleProblem ClipController::subtitleProblem() const {
+    if (!subtitlesLoaded())
+        return SubtitleProblem::notLoaded;
+    if (!subtitleTracks().isEmpty() && selectedSubtitleTracks().isEmpty())
+        return SubtitleProblem::noneChosen;
+    return SubtitleProblem::none;
+}
+
+bool ClipController::isWorking() const {
+    const std::optional<AsyncOperation> load = m_subtitles->load();
+    return m_queue->isDraining() || m_cache->isRunning() || (load && load->isRunning());
+}
+
+QCoro::Task<void> ClipController::workEnded() const {
+    using namespace std::chrono_literals;
+    // The parts signal nothing after dispose(), when this is mostly asked: looked at often. The
+    // waiter may outlive this object (a quit that stopped waiting).
+    const QPointer<const ClipController> self(this);
+    while (self && isWorking())
+        co_await QCoro::sleepFor(20ms);
 }
 
 } // namespace tessaro

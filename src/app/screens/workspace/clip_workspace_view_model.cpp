@@ -294,13 +294,15 @@ QCoro::Task<void> ClipWorkspaceViewModel::create() {
                 throw FormatFailure(
                     u"The source changed. Review subtitle languages and submit again."_s);
             }
-            if (m_includeSubtitles && !m_controller->subtitlesLoaded()) {
+            switch (m_includeSubtitles ? m_controller->subtitleProblem()
+                                       : ClipController::SubtitleProblem::none) {
+            case ClipController::SubtitleProblem::notLoaded:
                 throw FormatFailure(m_controller->subtitleError().value_or(
                     u"Load subtitle languages or turn Download subs off."_s));
-            }
-            if (m_includeSubtitles && !m_controller->subtitleTracks().isEmpty() &&
-                m_controller->selectedSubtitleTracks().isEmpty()) {
+            case ClipController::SubtitleProblem::noneChosen:
                 throw FormatFailure(u"Select subtitle languages or turn Download subs off."_s);
+            case ClipController::SubtitleProblem::none:
+                break;
             }
         }
         m_controller->add(parse());
