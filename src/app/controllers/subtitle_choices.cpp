@@ -141,8 +141,10 @@ QCoro::Task<void> SubtitleChoices::runLoad(QString url, quint64 generation,
         co_return; // stale: the link moved on, or the controller is gone
     update([&] {
         if (failure) {
-            m_error = u"Could not load subtitle languages. Retry or turn Download subs off. "_s +
-                      errorText(failure);
+            m_error = withYtDlpFailureAdvice(
+                u"Could not load subtitle languages. Retry or turn Download subs off. "_s +
+                    errorText(failure),
+                failure);
         } else {
             std::stable_sort(tracks.begin(), tracks.end(),
                              [](const SubtitleTrack &a, const SubtitleTrack &b) {

@@ -31,6 +31,7 @@ QString outputTemplate(const QString &folder) {
 
 struct SubtitleCatalog::Private {
     BundledTools tools;
+    CookieSource cookies;
     // Insertion-ordered: one runner per load in progress.
     QList<std::shared_ptr<ToolProcess>> activeProcesses;
     bool disposed = false;
@@ -50,6 +51,7 @@ QCoro::Task<SubtitleTrackList> SubtitleCatalog::Private::load(std::shared_ptr<Pr
                                                               QString url) {
     const YouTubeLink link = YouTubeLink::parse(url);
     self->ensureActive();
+    const CookieSource cookies = self->cookies;
 
     auto runner = std::make_shared<ToolProcess>();
     self->activeProcesses.append(runner);
@@ -63,7 +65,7 @@ QCoro::Task<SubtitleTrackList> SubtitleCatalog::Private::load(std::shared_ptr<Pr
         folder = co_await fileWork::offThread(makeFolder);
         self->ensureActive();
 
-        QStringList arguments = self->tools.ytDlpArguments();
+        QStringList arguments = self->tools.ytDlpArguments() + cookies.ytDlpArguments();
         arguments << u"--no-playlist"_s << u"--skip-download"_s << u"--write-info-json"_s
                   << u"--no-write-subs"_s << u"--no-write-auto-subs"_s;
         arguments << u"--socket-timeout"_s << u"30"_s;
@@ -115,6 +117,11 @@ void SubtitleCatalog::dispose() {
     const auto processes = d->activeProcesses;
     for (const auto &process : processes)
         process->dispose();
+}
+
+void SubtitleCatalog::setCookies(const CookieSource &cookies) {
+    if (d)
+        d->cookies = cookies;
 }
 
 void SubtitleCatalog::setTimeLimit(std::chrono::milliseconds limit) {
