@@ -151,7 +151,8 @@ private Q_SLOTS:
                                  botCheck.value(u"advice"_s).toString());
         QVERIFY(!m_fake->calls().first().contains(u"--cookies-from-browser"_s));
 
-        c.cookies()->choose(u"browser:firefox"_s);
+        // As the menu would, without remembering it in the settings the other tests share.
+        c.cookies()->use(CookieSource::fromBrowser(u"firefox"_s));
         c.retry(job);
         QTRY_COMPARE_WITH_TIMEOUT(job->status, ClipJobStatus::completed, 30000);
         QCOMPARE(job->error, std::nullopt);
