@@ -34,6 +34,8 @@ ClipCommand::ClipCommand(ClipOptions options, bool liveProgress, QObject *parent
                                                   });
     };
     m_controller = new ClipController(std::move(services), this);
+    // Only what the command line says: it never reads or changes the desktop program's choice.
+    m_controller->cookies()->use(m_options.cookies);
     connect(m_controller, &ClipController::changed, this, &ClipCommand::onControllerChanged);
     // The controller's own hint about an old yt-dlp comes after the pipeline's warnings.
     connect(m_controller, &ClipController::toolHintAdded, this,

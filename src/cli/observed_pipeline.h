@@ -18,6 +18,7 @@ public:
     QCoro::Task<void> clearCache() override;
     void stopRuns() override;
     void dispose() override;
+    void setCookies(const CookieSource &cookies) override;
 
 private:
     std::unique_ptr<ClipPipeline> m_inner;

@@ -369,7 +369,8 @@ private Q_SLOTS:
             << QJsonObject{{u"exitCode"_s, 1}, {u"stderr"_s, u"ERROR: Private video\n"_s}}
             << u"Could not load subtitle languages. Retry, or leave out --subs to clip without "
                u"subtitles. Unable to load subtitle choices. Retry this video.: ERROR: Private "
-               u"video"_s;
+               u"video\n  Only some viewers may watch this video; cookies of an account that can "
+               u"watch it may help."_s;
     }
     void refusesSubtitlesItCannotEmbed() {
         QFETCH(QStringList, codes);
@@ -476,11 +477,47 @@ private Q_SLOTS:
         const Run result = run({u"-e"_s, u"2"_s, u"-o"_s, out, watchUrl});
         QCOMPARE(result.exitCode, 1);
         QCOMPARE(result.out, QString());
-        QVERIFY2(
-            result.err.endsWith(u"Failed\nerror: Download failed: ERROR: Video unavailable\n"_s),
-            qPrintable(result.err));
+        QVERIFY2(result.err.endsWith(u"Failed\nerror: Download failed: ERROR: Video unavailable\n"
+                                     u"  The video is no longer on YouTube.\n"_s),
+                 qPrintable(result.err));
         QCOMPARE(clipsIn(out), QStringList());
         QCOMPARE(leftoverWorkFolders(), QStringList());
+    }
+
+    // YouTube's bot check fails the clip with the sentence; the same command with a browser's
+    // cookies makes it. A cookies file is handed over by its path, never shown.
+    void botCheckFailsUntilGivenCookies() {
+        QJsonObject signedIn = download();
+        signedIn.insert(u"requiresCookies"_s, true);
+        m_fake->setScenario({{u"download"_s, signedIn}});
+        const QString out = home(u"out"_s);
+        const Run refused = run({u"-e"_s, u"2"_s, u"-o"_s, out, watchUrl});
+        QCOMPARE(refused.exitCode, 1);
+        QVERIFY2(refused.err.endsWith(
+                     u"\n  YouTube wants a signed-in viewer: choose your browser under \"Use "
+                     u"cookies from\" (you must be signed in to YouTube there), then retry.\n"_s),
+                 qPrintable(refused.err));
+
+        const Run made = run(
+            {u"--cookies-from-browser"_s, u"firefox"_s, u"-e"_s, u"2"_s, u"-o"_s, out, watchUrl});
+        QVERIFY2(made.exitCode == 0, qPrintable(made.err));
+        QCOMPARE(made.out, out + u'/' + videoId + u"_0-2.mkv\n"_s);
+        QVERIFY(m_fake->calls().last().contains(u"--cookies-from-browser"_s));
+
+        const QString cookies = home(u"cookies.txt"_s);
+        QFile file(cookies);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(
+            "# Netscape HTTP Cookie File\n.youtube.com\tTRUE\t/\tTRUE\t0\tSID\tsecret-value\n");
+        file.close();
+        m_fake->setScenario({{u"download"_s, QJsonObject{{u"failure"_s, u"age-check"_s}}}});
+        // Another video: the first one's source is in the cache now.
+        const Run aged = run({u"--cookies"_s, cookies, u"-e"_s, u"2"_s, u"-o"_s, out,
+                              u"https://www.youtube.com/watch?v=Zz9876_-AbC"_s});
+        QCOMPARE(aged.exitCode, 1);
+        QVERIFY(m_fake->calls().last().contains(cookies));
+        QVERIFY2(aged.err.contains(u"The video is age-restricted"_s), qPrintable(aged.err));
+        QVERIFY(!aged.err.contains(u"secret-value"_s) && !aged.out.contains(u"secret-value"_s));
     }
 
     // The hint comes after the pipeline's warnings; the error line stays the pipeline's own.
@@ -494,7 +531,8 @@ private Q_SLOTS:
         static const QRegularExpression hinted(
             u"\nwarning: The yt-dlp in the tools folder is \\d+ days old \\(version "
             u"2024\\.04\\.09\\)[^\n]*tessaro-clip --update-yt-dlp\\.\n"
-            u"error: Download failed: ERROR: Video unavailable\n$"_s);
+            u"error: Download failed: ERROR: Video unavailable\n"
+            u"  The video is no longer on YouTube.\n$"_s);
         QVERIFY2(hinted.match(result.err).hasMatch(), qPrintable(result.err));
     }
 
@@ -688,6 +726,9 @@ private Q_SLOTS:
         QTest::addRow("unknown quality")
             << QStringList{u"-q"_s, u"8k"_s, watchUrl}
             << u"Unknown quality '8k': use best, 2160, 1440, 1080, 720, 480 or 360."_s;
+        QTest::addRow("missing cookies file")
+            << QStringList{u"--cookies"_s, u"/nonexistent/cookies.txt"_s, watchUrl}
+            << u"The cookies file '/nonexistent/cookies.txt' does not exist."_s;
     }
     void usageErrors() {
         QFETCH(QStringList, arguments);

@@ -66,6 +66,7 @@ private Q_SLOTS:
         qputenv("XDG_CACHE_HOME", QFile::encodeName(m_cache->path()));
         ClipController::Services services;
         services.tools = m_fake->tools();
+        services.rateLimitDelay = std::chrono::milliseconds(50);
         m_controller = std::make_unique<ClipController>(std::move(services));
         m_mostRunning = 0;
         connect(m_controller.get(), &ClipController::changed, this, [this] {
@@ -124,14 +125,90 @@ private Q_SLOTS:
         c.add(request(u"bbbbbbbbbbb"_s));
         const QList<ClipJobPtr> jobs = c.jobs();
         QTRY_COMPARE_WITH_TIMEOUT(jobs[0]->status, ClipJobStatus::failed, 30000);
-        QCOMPARE(jobs[0]->error,
-                 u"Download failed: ERROR: [youtube] aaaaaaaaaaa: Video unavailable"_s);
+        QCOMPARE(jobs[0]->error, u"Download failed: ERROR: [youtube] aaaaaaaaaaa: Video "
+                                 u"unavailable\nThe video is no longer on YouTube."_s);
         QCOMPARE(jobs[0]->progress, std::nullopt);
         QCOMPARE(jobs[0]->outputPath, std::nullopt);
         QVERIFY(jobs[1]->status != ClipJobStatus::queued || c.isDraining());
         QTRY_COMPARE_WITH_TIMEOUT(jobs[1]->status, ClipJobStatus::completed, 30000);
         QCOMPARE(entries(m_out->path()), QStringList({u"bbbbbbbbbbb_0-1.mkv"_s}));
         QCOMPARE(m_mostRunning, 1);
+    }
+
+    // YouTube's bot check: the job fails with yt-dlp's message and the sentence; once the user
+    // has chosen a browser, Retry downloads with its cookies and makes the clip.
+    void botCheckFailsUntilCookiesAreChosen() {
+        QJsonObject signedIn = download();
+        signedIn.insert(u"requiresCookies"_s, true);
+        m_fake->setScenario(QJsonObject{{u"download"_s, signedIn}});
+        ClipController &c = *m_controller;
+        c.add(request(u"aaaaaaaaaaa"_s));
+        const ClipJobPtr job = c.jobs().first();
+        QTRY_COMPARE_WITH_TIMEOUT(job->status, ClipJobStatus::failed, 30000);
+        const QJsonObject botCheck = test::ytDlpFailureSamples().value(u"bot-check"_s).toObject();
+        QCOMPARE(job->error, u"Download failed: "_s +
+                                 botCheck.value(u"stderr"_s).toString().trimmed() + u'\n' +
+                                 botCheck.value(u"advice"_s).toString());
+        QVERIFY(!m_fake->calls().first().contains(u"--cookies-from-browser"_s));
+
+        // As the menu would, without remembering it in the settings the other tests share.
+        c.cookies()->use(CookieSource::fromBrowser(u"firefox"_s));
+        c.retry(job);
+        QTRY_COMPARE_WITH_TIMEOUT(job->status, ClipJobStatus::completed, 30000);
+        QCOMPARE(job->error, std::nullopt);
+        const QStringList retried = m_fake->calls().last();
+        const qsizetype common = m_fake->tools().ytDlpArguments().size();
+        QCOMPARE(retried.mid(common, 2), (QStringList{u"--cookies-from-browser"_s, u"firefox"_s}));
+        QCOMPARE(entries(m_out->path()), QStringList({u"aaaaaaaaaaa_0-1.mkv"_s}));
+    }
+
+    // A download refused for too many requests waits (shown as such) and tries once more by
+    // itself; a second refusal ends the job with the sentence.
+    void rateLimitedDownloadIsTriedOnceMore_data() {
+        QTest::addColumn<bool>("secondRefused");
+        QTest::addRow("the second try works") << false;
+        QTest::addRow("the second try is refused too") << true;
+    }
+    void rateLimitedDownloadIsTriedOnceMore() {
+        QFETCH(bool, secondRefused);
+        const QJsonObject refused{{u"failure"_s, u"rate-limited"_s}};
+        m_fake->setScenario(
+            QJsonObject{{u"download"_s,
+                         QJsonArray{refused, secondRefused ? refused : download(), download()}}});
+        ClipController &c = *m_controller;
+        QStringList seen;
+        connect(&c, &ClipController::changed, this, [&] {
+            const QString status = name(c.jobs().first()->status);
+            if (seen.isEmpty() || seen.last() != status)
+                seen << status;
+        });
+        c.add(request(u"aaaaaaaaaaa"_s));
+        const ClipJobPtr job = c.jobs().first();
+        QTRY_VERIFY_WITH_TIMEOUT(isFinished(job->status) && !c.isDraining(), 30000);
+        QCOMPARE(m_fake->callKinds(), (QStringList{u"download"_s, u"download"_s}));
+        QVERIFY2(seen.contains(u"waiting"_s), qPrintable(seen.join(u' ')));
+        QCOMPARE(job->status, secondRefused ? ClipJobStatus::failed : ClipJobStatus::completed);
+        QVERIFY(job->warning.value_or(QString()).contains(u"trying again in a minute"_s));
+        if (secondRefused) {
+            QVERIFY(job->error.value_or(QString()).endsWith(
+                u"\nYouTube is limiting requests from your connection; wait a few minutes, then "
+                u"retry."_s));
+        }
+    }
+
+    // Stop ends the wait at once: the job is stopped, not tried again.
+    void stopWhileWaitingForTheRateLimit() {
+        m_fake->setScenario(
+            QJsonObject{{u"download"_s, QJsonObject{{u"failure"_s, u"rate-limited"_s}}}});
+        ClipController &c = *m_controller;
+        c.queue()->setRateLimitDelay(std::chrono::hours(1));
+        c.add(request(u"aaaaaaaaaaa"_s));
+        const ClipJobPtr job = c.jobs().first();
+        QTRY_COMPARE_WITH_TIMEOUT(job->status, ClipJobStatus::waiting, 30000);
+        c.queue()->stop(job);
+        QTRY_VERIFY_WITH_TIMEOUT(!c.isDraining(), 30000);
+        QCOMPARE(job->status, ClipJobStatus::stopped);
+        QCOMPARE(m_fake->callKinds(), QStringList{u"download"_s});
     }
 
     void disposeDuringADownloadLeavesTheJobAndStopsTheTool() {

@@ -193,7 +193,8 @@ private Q_SLOTS:
         QTRY_VERIFY(!load.isRunning());
         const QString error = u"Could not load subtitle languages. Retry or turn Download subs "
                               u"off. Unable to load subtitle choices. Retry this video.: HTTP "
-                              u"Error 429"_s;
+                              u"Error 429\nYouTube is limiting requests from your connection; "
+                              u"wait a few minutes, then retry."_s;
         QCOMPARE(c.subtitleError(), error);
         QVERIFY(!c.subtitlesLoaded());
         QVERIFY(!c.isSubtitleLoading());

@@ -87,6 +87,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("warning"); // empty: none
         const QString botCheck = u"ERROR: [youtube] aaaaaaaaaaa: Sign in to confirm you're not a "
                                  u"bot\n"_s;
+        // The sentence the failure table adds on a line of its own.
+        const QString botAdvice = u"\nYouTube wants a signed-in viewer: choose your browser under "
+                                  u"\"Use cookies from\" (you must be signed in to YouTube "
+                                  u"there), then retry."_s;
         const QString subtitleWarning =
             u"Some manual subtitles could not be downloaded; continuing with available tracks.\n"
             u"ERROR: Unable to download video subtitles for 'en': HTTP Error 403: Forbidden\n"
@@ -97,10 +101,11 @@ private Q_SLOTS:
 
         QTest::addRow("failed download, old yt-dlp")
             << QJsonObject{{u"download"_s, failure(botCheck)}} << false << u"2025.07.21"_s
-            << int(ClipJobStatus::failed) << u"Download failed: "_s + botCheck.trimmed() << oldHint;
+            << int(ClipJobStatus::failed) << u"Download failed: "_s + botCheck.trimmed() + botAdvice
+            << oldHint;
         QTest::addRow("failed download, recent yt-dlp")
             << QJsonObject{{u"download"_s, failure(botCheck)}} << false << u"2025.10.16"_s
-            << int(ClipJobStatus::failed) << u"Download failed: "_s + botCheck.trimmed()
+            << int(ClipJobStatus::failed) << u"Download failed: "_s + botCheck.trimmed() + botAdvice
             << QString();
         QTest::addRow("saved clip, old yt-dlp")
             << QJsonObject{{u"download"_s, download()}} << false << u"2025.07.21"_s
@@ -178,7 +183,8 @@ private Q_SLOTS:
         QFETCH(QString, hint);
         const QString error = u"Could not load subtitle languages. Retry or turn Download subs "
                               u"off. Unable to load subtitle choices. Retry this video.: ERROR: "
-                              u"Private video"_s;
+                              u"Private video\nOnly some viewers may watch this video; cookies "
+                              u"of an account that can watch it may help."_s;
         QCOMPARE(controller->subtitleError().value_or(QString()), error + hint);
         // The error shows at once, the loading bar gone; the hint joins it when it is known.
         QCOMPARE(firstError, std::optional<QString>(error));

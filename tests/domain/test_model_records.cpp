@@ -39,6 +39,8 @@ private Q_SLOTS:
             << ClipJobStatus::completed << 3 << u"completed"_s << u"Completed"_s << false << true;
         QTest::addRow("failed") << ClipJobStatus::failed << 4 << u"failed"_s << u"Failed"_s << false
                                 << true;
+        QTest::addRow("waiting") << ClipJobStatus::waiting << 6 << u"waiting"_s << u"Waiting"_s
+                                 << true << false;
     }
     void jobStatuses() {
         QFETCH(ClipJobStatus, status);

@@ -96,6 +96,14 @@ class Program:
         with open(path) as f:
             return [line.strip() for line in f if line.strip()]
 
+    def yt_dlp_calls(self):
+        """The argument vector of every logged yt-dlp call, oldest first."""
+        path = os.path.join(self.tools, "yt-dlp.log")
+        if not os.path.exists(path):
+            return []
+        with open(path, encoding="utf-8") as f:
+            return [json.loads(line) for line in f if line.strip()]
+
     def path(self, *parts):
         return os.path.join(self.root, *parts)
 
@@ -404,23 +412,43 @@ def step_create_clip_without_subtitles(p):
 OTHER_VIDEO = "Zz9876_-AbC"
 
 
+BOT_CHECK_SENTENCE = ("YouTube wants a signed-in viewer: choose your browser under \"Use cookies from\" "
+                      "(you must be signed in to YouTube there), then retry.")
+
+
 def step_failing_job_and_retry(p):
-    p.set_scenario({**SCENARIO, "download": {
-        "exitCode": 1, "stderr": f"ERROR: [youtube] {OTHER_VIDEO}: Video unavailable\n"}})
+    """YouTube's bot check: the card's error keeps yt-dlp's message and ends with the sentence;
+    the user picks a browser under "Use cookies from" in the settings, and Retry makes the clip
+    with that browser's cookies."""
+    p.set_scenario({**SCENARIO, "download": {**SOURCE, "requiresCookies": True}})
     p.select_all_and_type("YouTube URL", f"https://www.youtube.com/watch?v={OTHER_VIDEO}")
     p.click(p.find("Create clip", "push button"))
     p.find(f"{OTHER_VIDEO}, Failed", "panel", deadline=3 * DEADLINE)
     error = p.find("Error, closed", "push button")
-    if not error.description.startswith("Download failed"):
+    if not error.description.startswith("Download failed: ERROR: [youtube]"):
         raise StepFailed(f"the error block's head reads {error.description!r}")
     p.click(error)
     p.find("Error, open", "push button")
+    message = wait_for("the error's whole text", lambda: pyatspi.findDescendant(
+        p.app, lambda n: n is not None and n.name == "Error" and n.description), DEADLINE)
+    if not message.description.endswith("\n" + BOT_CHECK_SENTENCE):
+        raise StepFailed(f"the error does not end with the sentence: {message.description!r}")
 
-    p.set_scenario(SCENARIO)
+    p.click(p.find("Settings", "push button"))
+    p.click(p.find("Use cookies from"))
+    firefox = wait_for("the Firefox entry", lambda: pyatspi.findDescendant(
+        p.app, lambda n: n is not None and n.name.startswith("Firefox")
+        and n.getState().contains(pyatspi.STATE_SHOWING)), DEADLINE)
+    p.click(firefox)
+    wait_for("the cookie menu closed", lambda: not p.exists("Cookies file…"))
     p.click(p.find("Retry", "push button"))
     clip = os.path.join(p.clips, f"{OTHER_VIDEO}_3-6.mkv")
     wait_for(f"the retried clip {clip}", lambda: os.path.exists(clip), deadline=3 * DEADLINE)
     p.find(f"{OTHER_VIDEO}, Completed", "panel")
+    if "--cookies-from-browser" not in p.yt_dlp_calls()[-1]:
+        raise StepFailed("the retried download had no --cookies-from-browser")
+    # The later steps' downloads do not depend on it; back to the default.
+    p.set_scenario(SCENARIO)
 
 
 def step_clear_finished(p):

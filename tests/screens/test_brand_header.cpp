@@ -11,6 +11,7 @@
 
 #include <QAccessible>
 #include <QDir>
+#include <QFile>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
@@ -100,8 +101,8 @@ class TestBrandHeader : public QObject {
 
     // The page over a controller whose start-up prune has ended, shown and ready for keys.
     bool showPage(ThemeMode themeMode) {
-        m_harness = std::make_unique<ControllerHarness>(std::chrono::hours(1), std::nullopt,
-                                                        &m_shell);
+        m_harness =
+            std::make_unique<ControllerHarness>(std::chrono::hours(1), std::nullopt, &m_shell);
         controller().initializeCache();
         if (!QTest::qWaitFor([&] { return controller().canClearCache(); }, 30000))
             return false;
@@ -352,12 +353,13 @@ private Q_SLOTS:
         QVERIFY(button()->property("visualFocus").toBool());
         QCOMPARE(button()->property("iconName").toString(), u"sun"_s);
 
-        // Now "Light" is the highlighted start; down past the divider to "Notify when clips
-        // finish", which Enter turns off, then (the menu opened again) to "Clear cache".
+        // Now "Light" is the highlighted start; down past the divider and "Use cookies from" to
+        // "Notify when clips finish", which Enter turns off, then (the menu opened again) to
+        // "Clear cache".
         QVERIFY(openMenuWith(Qt::Key_Space));
         QVERIFY(entry(u"lightEntry"_s)->property("highlighted").toBool());
-        QTest::keyClick(&view(), Qt::Key_Down);
-        QTest::keyClick(&view(), Qt::Key_Down);
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(&view(), Qt::Key_Down);
         QTRY_VERIFY(entry(u"notifyEntry"_s)->property("highlighted").toBool());
         QVERIFY(entry(u"notifyEntry"_s)->property("checked").toBool());
         QTest::keyClick(&view(), Qt::Key_Return);
@@ -365,7 +367,7 @@ private Q_SLOTS:
         QVERIFY(waitMenuGone());
         QVERIFY(openMenuWith(Qt::Key_Space));
         QVERIFY(!entry(u"notifyEntry"_s)->property("checked").toBool());
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < 4; ++i)
             QTest::keyClick(&view(), Qt::Key_Down);
         QTRY_VERIFY(entry(u"clearCacheEntry"_s)->property("highlighted").toBool());
         QTest::keyClick(&view(), Qt::Key_Return);
@@ -374,9 +376,9 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(noticeText(), clearedNotice, 30000);
         QVERIFY(button()->hasActiveFocus());
 
-        // Down from "Light" three times reaches "About Tessaro!"; Escape closes the dialog.
+        // Down from "Light" five times reaches "About Tessaro!"; Escape closes the dialog.
         QVERIFY(openMenuWith(Qt::Key_Space));
-        for (int i = 0; i < 4; ++i)
+        for (int i = 0; i < 5; ++i)
             QTest::keyClick(&view(), Qt::Key_Down);
         QTRY_VERIFY(entry(u"aboutEntry"_s)->property("highlighted").toBool());
         QTest::keyClick(&view(), Qt::Key_Return);
@@ -388,6 +390,87 @@ private Q_SLOTS:
         QVERIFY(button()->property("visualFocus").toBool());
         QCOMPARE(page()->property("themeChoices").toInt(), 1);
         QCOMPARE(clears.size(), 1);
+    }
+
+    // "Use cookies from" opens the cookie menu in the settings menu's place: None checked at
+    // first, then a browser chosen by keyboard, then a file through the file chooser; each choice
+    // is the controller's, and the settings entry names it.
+    void cookieMenuChoosesWhereCookiesComeFrom() {
+        QVERIFY(showPage(ThemeMode::light));
+        QVERIFY(focusButtonByKeyboard());
+        QVERIFY(openMenuWith(Qt::Key_Space));
+        QTest::keyClick(&view(), Qt::Key_Down);
+        QTest::keyClick(&view(), Qt::Key_Down);
+        QTRY_VERIFY(entry(u"cookiesEntry"_s)->property("highlighted").toBool());
+        QCOMPARE(entry(u"cookiesEntry"_s)->property("text").toString(), u"Use cookies from"_s);
+        QTest::keyClick(&view(), Qt::Key_Return);
+        QVERIFY(waitMenuGone());
+        QObject *cookieMenu = named(view(), u"cookieMenu"_s);
+        QVERIFY(cookieMenu);
+        QTRY_VERIFY_WITH_TIMEOUT(cookieMenu->property("opened").toBool(), 20000);
+        QVERIFY(entry(u"noCookiesEntry"_s)->property("checked").toBool());
+        QVERIFY(entry(u"noCookiesEntry"_s)->property("highlighted").toBool());
+
+        // None, then every browser yt-dlp reads here (those found first), then the file.
+        const QList<CookieBrowser> browsers = cookieBrowsers();
+        QVERIFY(browsers.size() >= 7);
+        QStringList expected{u"None"_s};
+        for (const CookieBrowser &browser : browsers)
+            expected << (browser.installed ? browser.label : browser.label + u" (not found)"_s);
+        expected << u"Cookies file…"_s;
+        QStringList shown;
+        qreal lastY = -1;
+        const int count = cookieMenu->property("count").toInt();
+        for (int i = 0; i < count; ++i) {
+            QQuickItem *item = nullptr;
+            QMetaObject::invokeMethod(cookieMenu, "itemAt", Q_RETURN_ARG(QQuickItem *, item),
+                                      Q_ARG(int, i));
+            QVERIFY(item);
+            const QString text = item->property("text").toString();
+            if (text.isEmpty())
+                continue; // the divider
+            QVERIFY(item->mapToScene({0, 0}).y() > lastY);
+            lastY = item->mapToScene({0, 0}).y();
+            shown << text;
+        }
+        QCOMPARE(shown, expected);
+        QVERIFY(grabFrame(view()).save(rendersFolder() + u"/cookie-menu-light.png"_s));
+
+        // Down to the first browser, Enter chooses it.
+        QTest::keyClick(&view(), Qt::Key_Down);
+        const QString first = u"browserEntry_"_s + browsers.first().name;
+        QTRY_VERIFY(entry(first)->property("highlighted").toBool());
+        QTest::keyClick(&view(), Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!cookieMenu->property("visible").toBool(), 20000);
+        QCOMPARE(controller().cookies()->choice(), u"browser:"_s + browsers.first().name);
+        QTRY_VERIFY(button()->hasActiveFocus());
+        QCOMPARE(entry(u"cookiesEntry"_s)->property("text").toString(),
+                 u"Use cookies from: "_s + browsers.first().label);
+
+        // It opens on the choice; "Cookies file…" asks the file chooser, whose file is chosen.
+        QVERIFY(openMenuWith(Qt::Key_Space));
+        clickAt(view(), entry(u"cookiesEntry"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(cookieMenu->property("opened").toBool(), 20000);
+        QVERIFY(entry(first)->property("checked").toBool());
+        QVERIFY(entry(first)->property("highlighted").toBool());
+        QVERIFY(!entry(u"noCookiesEntry"_s)->property("checked").toBool());
+        clickAt(view(), entry(u"cookiesFileEntry"_s));
+        QObject *fileDialog = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((fileDialog = named(view(), u"cookieFileDialog"_s)) &&
+                                     fileDialog->property("visible").toBool(),
+                                 20000);
+        const QString path = m_config.filePath(u"cookies.txt"_s);
+        QFile cookiesFile(path);
+        QVERIFY(cookiesFile.open(QIODevice::WriteOnly));
+        cookiesFile.close();
+        // The user's answer, as the platform's dialog gives it.
+        QVERIFY(fileDialog->setProperty("selectedFile", QUrl::fromLocalFile(path)));
+        QCOMPARE(fileDialog->property("selectedFile").toUrl(), QUrl::fromLocalFile(path));
+        QVERIFY(QMetaObject::invokeMethod(fileDialog, "accepted"));
+        QVERIFY(QMetaObject::invokeMethod(fileDialog, "close"));
+        QTRY_COMPARE(controller().cookies()->choice(), u"file:"_s + path);
+        QCOMPARE(entry(u"cookiesEntry"_s)->property("text").toString(),
+                 u"Use cookies from: cookies.txt"_s);
     }
 
     // Choosing the mode that is already current changes no pixel of the page.

@@ -89,19 +89,53 @@ private Q_SLOTS:
             expected);
     }
 
+    // The user's cookies go to the download and to both subtitle passes, right after the common
+    // arguments; without a choice nothing is added.
+    void cookieArgumentsOnEveryCall_data() {
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<QStringList>("cookieArguments");
+        QTest::addRow("none") << QString() << QStringList();
+        QTest::addRow("browser") << u"browser:firefox"_s
+                                 << QStringList{u"--cookies-from-browser"_s, u"firefox"_s};
+        QTest::addRow("file") << u"file:/home/me/cookies 1.txt"_s
+                              << QStringList{u"--cookies"_s, u"/home/me/cookies 1.txt"_s};
+    }
+    void cookieArgumentsOnEveryCall() {
+        QFETCH(QString, choice);
+        QFETCH(QStringList, cookieArguments);
+        const CookieSource cookies = CookieSource::fromText(choice);
+        QCOMPARE(cookies.toText(), choice);
+        QCOMPARE(cookies.ytDlpArguments(), cookieArguments);
+        const auto withCookies = [&](QStringList arguments) {
+            const qsizetype common = tools.ytDlpArguments().size();
+            for (qsizetype i = 0; i < cookieArguments.size(); ++i)
+                arguments.insert(common + i, cookieArguments.at(i));
+            return arguments;
+        };
+        const ClipRequest clip = request(0, 10, VideoQuality::p720);
+        QCOMPARE(downloadArguments(tools, clip, u"/w"_s, cookies),
+                 withCookies(downloadArguments(tools, clip, u"/w"_s)));
+        const SubtitleTrackList tracks{{u"en"_s, u"English"_s, SubtitleKind::manual}};
+        for (const bool automatic : {false, true}) {
+            QCOMPARE(subtitleArguments(tools, clip, u"/w"_s, automatic, tracks, cookies),
+                     withCookies(subtitleArguments(tools, clip, u"/w"_s, automatic, tracks)));
+        }
+    }
+
     // The title file holds whatever the video's page says; the card gets one line of text.
     void videoTitleFromItsFile_data() {
         QTest::addColumn<QByteArray>("content"); // none: no file
         QTest::addColumn<QString>("title");
         QTest::addRow("no file") << QByteArray() << QString();
-        QTest::addRow("as printed") << QByteArray("Never Gonna Give You Up\n")
-                                    << u"Never Gonna Give You Up"_s;
-        QTest::addRow("markup stays text") << QByteArray("<b>bold</b> &amp; <img src=x>\n")
-                                           << u"<b>bold</b> &amp; <img src=x>"_s;
+        QTest::addRow("as printed")
+            << QByteArray("Never Gonna Give You Up\n") << u"Never Gonna Give You Up"_s;
+        QTest::addRow("markup stays text")
+            << QByteArray("<b>bold</b> &amp; <img src=x>\n") << u"<b>bold</b> &amp; <img src=x>"_s;
         QTest::addRow("scripts") << QString(u"日本語のタイトル — עברית\n"_s).toUtf8()
                                  << u"日本語のタイトル — עברית"_s;
-        QTest::addRow("controls and breaks")
-            << QByteArray("one\ttwo\r\nthree\x1b[31m\xe2\x80\xa8" "four\n") << u"one two three [31m four"_s;
+        QTest::addRow("controls and breaks") << QByteArray("one\ttwo\r\nthree\x1b[31m\xe2\x80\xa8"
+                                                           "four\n")
+                                             << u"one two three [31m four"_s;
         QTest::addRow("empty") << QByteArray("\n") << QString();
         // yt-dlp prints it once for each format it downloads, appending.
         QTest::addRow("once per format") << QByteArray("Never Gonna\nNever Gonna\n")

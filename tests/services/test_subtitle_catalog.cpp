@@ -232,6 +232,17 @@ private Q_SLOTS:
                  << u"--"_s << videoUrl;
         QCOMPARE(arguments, expected);
         QCOMPARE(leftoverFolders(), QStringList());
+
+        // With the user's cookies they follow the common arguments; the rest stays as it was.
+        catalog.setCookies(CookieSource::fromBrowser(u"chrome"_s));
+        const auto withCookies = load(catalog, u"youtu.be/aB3dE5gH7jK?t=42"_s);
+        QVERIFY(!withCookies.error);
+        QStringList cookied = m_fake->calls().last();
+        const qsizetype common = m_fake->tools().ytDlpArguments().size();
+        QCOMPARE(cookied.mid(common, 2), (QStringList{u"--cookies-from-browser"_s, u"chrome"_s}));
+        cookied.remove(common, 2);
+        cookied[expected.indexOf(outputTemplate)] = outputTemplate; // a new folder per load
+        QCOMPARE(cookied, expected);
     }
 
     void failuresLeaveNoFolder_data() {

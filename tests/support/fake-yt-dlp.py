@@ -20,6 +20,8 @@ KINDS_LOG = os.path.join(TOOLS, "yt-dlp.kinds.log")
 SCENARIO = os.path.join(TOOLS, "yt-dlp.scenario.json")
 SOURCE_DIR_FILE = os.path.join(TOOLS, "yt-dlp.source-dir")
 VERSION_FILE = os.path.join(TOOLS, "yt-dlp.version")
+# What the real yt-dlp prints when it fails, by name, relative to the source tree.
+FAILURES = os.path.join("tests", "support", "fixtures", "yt-dlp-failures.json")
 
 # Containers and codecs for the file endings the tests use; anything else becomes Matroska.
 CONTAINERS = {
@@ -260,6 +262,23 @@ def print_to_files(argv, action):
                 f.write(expand(template, {"title": action["title"]}) + "\n")
 
 
+def has_cookies(argv):
+    opts = options(argv)
+    return "--cookies" in opts or "--cookies-from-browser" in opts
+
+
+def failure_action(action, argv):
+    """The action as performed: YouTube's bot check without cookies when the action requires
+    them, and a "failure" replaced by the real yt-dlp's output and exit code for it."""
+    if action.get("requiresCookies") and not has_cookies(argv):
+        action = {"failure": "bot-check"}
+    if "failure" not in action:
+        return action
+    with open(os.path.join(source_dir(), FAILURES), encoding="utf-8") as f:
+        sample = json.load(f)["samples"][action["failure"]]
+    return {"stderr": sample["stderr"], "exitCode": sample["exitCode"]}
+
+
 def finish(action, template=None):
     """Performs an action's files, output, wait and exit code. A call that hangs is one killed
     mid-download: its media files stay partial, under yt-dlp's ".part" names."""
@@ -333,7 +352,7 @@ def main():
         self_update(action_for("update", earlier))
     kind = kind_of(argv)
     earlier = log_call(argv, kind)
-    action = action_for(kind, earlier)
+    action = failure_action(action_for(kind, earlier), argv)
 
     template = option_value(argv, "--output", "-o") or "%(title)s [%(id)s].%(ext)s"
     # A live stream is skipped by "--match-filter !is_live" before anything is printed or written:

@@ -188,4 +188,13 @@ bool makeMedia(const QString &path, const MediaSpec &media) {
     return true;
 }
 
+QJsonObject ytDlpFailureSamples() {
+    QFile file(QStringLiteral(TESSARO_TEST_SUPPORT_DIR) + u"/fixtures/yt-dlp-failures.json"_s);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning("yt-dlp failure samples: %s", qPrintable(file.errorString()));
+        return {};
+    }
+    return QJsonDocument::fromJson(file.readAll()).object().value(u"samples"_s).toObject();
+}
+
 } // namespace tessaro::test

@@ -48,6 +48,10 @@ struct MediaSpec {
     int rate = 25;
 };
 
+// The samples of what yt-dlp prints when it fails (fixtures/yt-dlp-failures.json, by name: its
+// "stderr", "exitCode", "advice" and "source"); empty, after a warning, when unreadable.
+[[nodiscard]] QJsonObject ytDlpFailureSamples();
+
 // Writes a small media file with the real ffmpeg; the container follows the file's ending.
 // Returns false (after a warning with ffmpeg's message) when ffmpeg fails.
 bool makeMedia(const QString &path, const MediaSpec &media = {});

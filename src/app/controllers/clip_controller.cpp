@@ -14,11 +14,21 @@ ClipController::ClipController(Services services, QObject *parent)
         m_bundledTools, m_services.today, [this] { return m_queue->isDraining(); }, this);
     m_cache = new CacheMaintenance([this] { return pipeline(); }, m_services.cacheInterval, this);
     m_queue = new JobQueue([this] { return pipeline(); }, m_cache, m_tools, this);
+    m_queue->setRateLimitDelay(m_services.rateLimitDelay);
     m_subtitles = new SubtitleChoices([this] { return subtitleCatalog(); }, m_tools, this);
     m_outputFolder = new OutputFolder(std::move(m_services.preferences), this);
     m_setup = new ToolSetup(m_bundledTools, m_tools->toolInventory(), m_tools->toolsGate(),
                             std::move(m_services.makeFetcher), this);
     m_setup->setChecksAtStart(m_services.checkToolsAtStart);
+    m_cookies = new CookieSetting(m_services.desktopShell != nullptr, this);
+    // Runs and loads already started keep the cookies they started with.
+    connect(m_cookies, &CookieSetting::changed, this, [this] {
+        if (m_pipeline)
+            m_pipeline->setCookies(m_cookies->source());
+        if (m_subtitleCatalog)
+            m_subtitleCatalog->setCookies(m_cookies->source());
+        relayChange();
+    });
     connect(m_setup, &ToolSetup::changed, this, &ClipController::relayChange);
     if (m_services.desktopShell) {
         m_desktop = new DesktopPresence(m_queue, m_services.desktopShell, this);
@@ -55,6 +65,7 @@ std::shared_ptr<ClipPipeline> ClipController::pipeline() {
     if (!m_pipeline) {
         m_pipeline = m_services.makePipeline ? m_services.makePipeline(m_bundledTools)
                                              : std::make_unique<ClipPipeline>(m_bundledTools);
+        m_pipeline->setCookies(m_cookies->source());
     }
     return m_pipeline;
 }
@@ -64,6 +75,7 @@ std::shared_ptr<SubtitleCatalog> ClipController::subtitleCatalog() {
         m_subtitleCatalog = m_services.makeCatalog
                                 ? m_services.makeCatalog(m_bundledTools)
                                 : std::make_unique<SubtitleCatalog>(m_bundledTools);
+        m_subtitleCatalog->setCookies(m_cookies->source());
     }
     return m_subtitleCatalog;
 }
@@ -78,6 +90,7 @@ void ClipController::dispose() {
     m_outputFolder->dispose();
     m_tools->dispose();
     m_setup->dispose();
+    m_cookies->dispose();
     if (m_desktop)
         m_desktop->dispose();
     subtitleCatalog()->dispose();

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "controllers/cache_maintenance.h"
+#include "controllers/cookie_setting.h"
 #include "controllers/desktop_presence.h"
 #include "controllers/job_queue.h"
 #include "controllers/output_folder.h"
@@ -44,6 +45,8 @@ class TESSARO_APP_EXPORT ClipController : public QObject {
     Q_PROPERTY(tessaro::OutputFolder *outputFolder READ outputFolder CONSTANT)
     Q_PROPERTY(tessaro::ToolUpdates *tools READ tools CONSTANT)
     Q_PROPERTY(tessaro::ToolSetup *setup READ setup CONSTANT)
+    // "Use cookies from"; remembered by the desktop program (the one with a desktop shell).
+    Q_PROPERTY(tessaro::CookieSetting *cookies READ cookies CONSTANT)
     // Null without a desktop shell (the command line).
     Q_PROPERTY(tessaro::DesktopPresence *desktop READ desktop CONSTANT)
     Q_PROPERTY(bool disposed READ isDisposed NOTIFY disposedChanged)
@@ -57,6 +60,8 @@ public:
         std::function<std::unique_ptr<SubtitleCatalog>(const BundledTools &)> makeCatalog;
         std::unique_ptr<OutputFolderPreferences> preferences;
         std::chrono::milliseconds cacheInterval = std::chrono::hours(1);
+        // How long a job refused for too many requests waits before its one more try.
+        std::chrono::milliseconds rateLimitDelay = std::chrono::minutes(1);
         // Today's date for yt-dlp's age; the system clock when empty.
         ToolInventory::Today today;
         // The desktop program's shell for the queue's presence outside the window; none for
@@ -79,6 +84,7 @@ public:
     [[nodiscard]] ToolUpdates *tools() const { return m_tools; }
     [[nodiscard]] DesktopPresence *desktop() const { return m_desktop; }
     [[nodiscard]] ToolSetup *setup() const { return m_setup; }
+    [[nodiscard]] CookieSetting *cookies() const { return m_cookies; }
     [[nodiscard]] bool isDisposed() const { return m_disposed; }
     // Stops running tools and every later change and notification. Final.
     void dispose();
@@ -208,6 +214,7 @@ private:
     OutputFolder *m_outputFolder;
     DesktopPresence *m_desktop = nullptr;
     ToolSetup *m_setup;
+    CookieSetting *m_cookies;
 };
 
 } // namespace tessaro

@@ -8,6 +8,7 @@
 #include <QCoroFuture>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QTimer>
 
 #include <algorithm>
 #include <utility>
@@ -94,6 +95,12 @@ void JobQueue::stop(const ClipJobPtr &job) {
         return;
     m_stopping = job.get();
     m_running->stopRuns();
+    m_rateLimitWait.finish();
+}
+
+void JobQueue::dispose() {
+    m_disposed = true;
+    m_rateLimitWait.finish();
 }
 
 void JobQueue::clearFinished() {
@@ -155,6 +162,31 @@ QCoro::Task<void> JobQueue::drain() {
     update([&] { m_draining = false; });
 }
 
+QCoro::Task<QString> JobQueue::runPipeline(ClipJobPtr job,
+                                           std::shared_ptr<bool> subtitlePassFailed) {
+    const QPointer<JobQueue> self(this);
+    // Held by this frame: the run must be able to finish even if the queue is deleted.
+    const std::shared_ptr<ClipPipeline> runner = m_pipeline();
+    m_running = runner;
+    ClipPipeline::Observer observer;
+    observer.progress = [self, job](bool encoding, std::optional<double> fraction) {
+        if (self)
+            self->onJobProgress(job, encoding, fraction);
+    };
+    observer.warning = [self, job, subtitlePassFailed](const QString &message) {
+        if (isFailedSubtitlePass(message))
+            *subtitlePassFailed = true;
+        if (self)
+            self->onJobWarning(job, message);
+    };
+    observer.title = [self, job](const QString &title) {
+        if (self)
+            self->onJobTitle(job, title);
+    };
+    QCoro::Task<QString> run = runner->run(job->request, std::move(observer));
+    co_return co_await std::move(run);
+}
+
 QCoro::Task<void> JobQueue::runJob(ClipJobPtr job) {
     update([&] { job->status = ClipJobStatus::downloading; }, job.get());
 
@@ -162,32 +194,39 @@ QCoro::Task<void> JobQueue::runJob(ClipJobPtr job) {
     std::optional<QString> outputPath;
     std::exception_ptr failure;
     const auto subtitlePassFailed = std::make_shared<bool>(false);
-    try {
-        // Held by this frame: the run must be able to finish even if the queue is deleted.
-        const std::shared_ptr<ClipPipeline> runner = m_pipeline();
-        m_running = runner;
-        ClipPipeline::Observer observer;
-        observer.progress = [self, job](bool encoding, std::optional<double> fraction) {
-            if (self)
-                self->onJobProgress(job, encoding, fraction);
-        };
-        observer.warning = [self, job, subtitlePassFailed](const QString &message) {
-            if (isFailedSubtitlePass(message))
-                *subtitlePassFailed = true;
-            if (self)
-                self->onJobWarning(job, message);
-        };
-        observer.title = [self, job](const QString &title) {
-            if (self)
-                self->onJobTitle(job, title);
-        };
-        QCoro::Task<QString> run = runner->run(job->request, std::move(observer));
-        outputPath = co_await std::move(run);
-    } catch (...) {
-        failure = std::current_exception();
+    for (bool waited = false;; waited = true) {
+        failure = nullptr;
+        try {
+            QCoro::Task<QString> run = runPipeline(job, subtitlePassFailed);
+            outputPath = co_await std::move(run);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (!self || m_disposed)
+            co_return; // the application is closing; the job is left as it was
+        // YouTube's limit on requests lifts after a while: the job waits once and tries again by
+        // itself. A second refusal ends it, so that nobody hammers a limit that stays.
+        if (waited || m_stopping == job.get() || !isRateLimitedDownload(failure))
+            break;
+        onJobWarning(job, u"YouTube is limiting requests from your connection; trying again in "
+                          u"a minute."_s);
+        update(
+            [&] {
+                job->status = ClipJobStatus::waiting;
+                job->progress.reset();
+            },
+            job.get());
+        m_rateLimitWait = AsyncOperation::started();
+        QTimer::singleShot(m_rateLimitDelay, this,
+                           [wait = m_rateLimitWait]() mutable { wait.finish(); });
+        const QFuture<void> waiting = m_rateLimitWait.future();
+        co_await waiting;
+        if (!self || m_disposed)
+            co_return;
+        if (m_stopping == job.get())
+            break; // stopped while it waited: `failure` still holds the refusal
+        update([&] { job->status = ClipJobStatus::downloading; }, job.get());
     }
-    if (!self || m_disposed)
-        co_return; // the application is closing; the job is left as it was
     m_running.reset();
     // A run that ended despite the stop (it was already past its last step) keeps its clip.
     const bool stopped = std::exchange(m_stopping, nullptr) == job.get() && failure;
@@ -199,7 +238,7 @@ QCoro::Task<void> JobQueue::runJob(ClipJobPtr job) {
                 job->progress.reset();
                 job->status = ClipJobStatus::stopped;
             } else if (failure) {
-                job->error = errorText(failure);
+                job->error = withYtDlpFailureAdvice(errorText(failure), failure);
                 job->progress.reset();
                 job->status = ClipJobStatus::failed;
             } else {

@@ -7,12 +7,14 @@
 #include "controllers/tool_updates.h"
 #include "domain/clip_job.h"
 #include "services/clip_pipeline.h"
+#include "support/async_operation.h"
 
 #include <QCoroTask>
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -63,7 +65,10 @@ public:
     // Starts the loop unless it runs or something it waits for runs; it ends when no job is
     // queued.
     void startDrain();
-    void dispose() { m_disposed = true; }
+    void dispose();
+    // How long a job that YouTube refused for too many requests waits before its one more try
+    // (a minute); tests shorten it.
+    void setRateLimitDelay(std::chrono::milliseconds delay) { m_rateLimitDelay = delay; }
 
 Q_SIGNALS:
     void jobCountChanged();
@@ -80,6 +85,8 @@ Q_SIGNALS:
 private:
     QCoro::Task<void> drain();
     QCoro::Task<void> runJob(ClipJobPtr job);
+    // One run of the job through the pipeline; yields the clip's path.
+    QCoro::Task<QString> runPipeline(ClipJobPtr job, std::shared_ptr<bool> subtitlePassFailed);
     [[nodiscard]] ClipJobPtr nextQueued() const;
     void onJobProgress(const ClipJobPtr &job, bool encoding, std::optional<double> fraction);
     void onJobWarning(const ClipJobPtr &job, const QString &message);
@@ -97,6 +104,9 @@ private:
     // The pipeline of the job that runs.
     std::shared_ptr<ClipPipeline> m_running;
     bool m_disposed = false;
+    std::chrono::milliseconds m_rateLimitDelay = std::chrono::minutes(1);
+    // The wait of a job that YouTube refused for too many requests; a stop or dispose() ends it.
+    AsyncOperation m_rateLimitWait;
     // The state as last signalled.
     struct Announced {
         int jobCount = 0;

@@ -8,6 +8,8 @@ list(APPEND APP_SOURCES
     controllers/clip_controller.h
     controllers/clip_job_list_model.cpp
     controllers/clip_job_list_model.h
+    controllers/cookie_setting.cpp
+    controllers/cookie_setting.h
     controllers/job_queue.cpp
     controllers/job_queue.h
     controllers/output_folder.cpp

@@ -141,7 +141,7 @@ QCoro::Task<void> SubtitleChoices::runLoad(QString url, quint64 generation,
         co_return; // stale: the link moved on, or the controller is gone
     update([&] {
         if (failure) {
-            m_failure = errorText(failure);
+            m_failure = withYtDlpFailureAdvice(errorText(failure), failure);
             m_error = u"Could not load subtitle languages. Retry or turn Download subs off. "_s +
                       m_failure;
         } else {

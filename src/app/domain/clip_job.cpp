@@ -18,6 +18,8 @@ QString name(ClipJobStatus status) {
         return u"failed"_s;
     case ClipJobStatus::stopped:
         return u"stopped"_s;
+    case ClipJobStatus::waiting:
+        return u"waiting"_s;
     }
     return {};
 }
@@ -36,6 +38,8 @@ QString displayWord(ClipJobStatus status) {
         return u"Failed"_s;
     case ClipJobStatus::stopped:
         return u"Stopped"_s;
+    case ClipJobStatus::waiting:
+        return u"Waiting"_s;
     }
     return {};
 }

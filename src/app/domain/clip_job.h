@@ -10,15 +10,18 @@
 
 namespace tessaro {
 
-// stopped: the user stopped the job while it ran.
-enum class ClipJobStatus { queued, downloading, cutting, completed, failed, stopped };
+// stopped: the user stopped the job while it ran. waiting: YouTube refused the download for too
+// many requests, and the job waits to try once more.
+enum class ClipJobStatus { queued, downloading, cutting, completed, failed, stopped, waiting };
 
 // queued, downloading, …
 [[nodiscard]] QString name(ClipJobStatus status);
-// "Queued", "Downloading", "Cutting", "Completed", "Failed", "Stopped": the queue view's word.
+// "Queued", "Downloading", "Cutting", "Completed", "Failed", "Stopped", "Waiting": the queue
+// view's word.
 [[nodiscard]] QString displayWord(ClipJobStatus status);
 [[nodiscard]] inline bool isRunning(ClipJobStatus s) {
-    return s == ClipJobStatus::downloading || s == ClipJobStatus::cutting;
+    return s == ClipJobStatus::downloading || s == ClipJobStatus::cutting ||
+           s == ClipJobStatus::waiting;
 }
 [[nodiscard]] inline bool isFinished(ClipJobStatus s) {
     return s == ClipJobStatus::completed || s == ClipJobStatus::failed ||

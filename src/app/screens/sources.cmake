@@ -9,6 +9,10 @@ list(APPEND APP_QML_FILES
     screens/workspace/header/AboutDialog.qml
     screens/workspace/header/BrandHeader.qml
     screens/workspace/header/SettingsMenu.qml
+    screens/workspace/header/HeaderMenu.qml
+    screens/workspace/header/MenuDivider.qml
+    screens/workspace/header/CookieMenu.qml
+    screens/workspace/header/CookieFileDialog.qml
     screens/workspace/header/SettingsMenuEntry.qml
     screens/workspace/header/ToolsSection.qml
     screens/workspace/picker/SubtitlePicker.qml

@@ -212,6 +212,7 @@ ClipPipeline::~ClipPipeline() = default;
 
 QCoro::Task<QString> ClipPipeline::run(ClipRequestPtr request, Observer observer) {
     auto state = std::make_shared<PipelineState>(m_tools, m_cacheLocation);
+    state->cookies = m_cookies;
     if (m_state->stopped())
         state->dispose();
     std::erase_if(m_runs, [](const std::weak_ptr<PipelineState> &run) { return run.expired(); });

@@ -4,6 +4,7 @@
 
 #include "domain/clip_request.h"
 #include "services/bundled_tools.h"
+#include "services/cookie_source.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -46,6 +47,8 @@ public:
     // Stops for good: the runs in progress as stopRuns() does, and every later one at once.
     // Synchronous.
     virtual void dispose();
+    // Where the yt-dlp calls of later runs take the user's cookies from.
+    virtual void setCookies(const CookieSource &cookies) { m_cookies = cookies; }
 
 protected:
     ClipPipeline() = default; // for test doubles
@@ -53,6 +56,7 @@ protected:
 private:
     BundledTools m_tools;
     QString m_cacheLocation;
+    CookieSource m_cookies;
     // The cache maintenance's state, whose stop flag is also the pipeline's stop for good.
     std::shared_ptr<PipelineState> m_state;
     // Each run has a state of its own, so that it can be stopped alone; the run holds it, and it

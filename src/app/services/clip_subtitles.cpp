@@ -67,8 +67,8 @@ QCoro::Task<bool> downloadPass(PipelineStatePtr state, ClipRunPtr run, bool auto
     if (tracks.isEmpty())
         co_return true;
     const QString executable = state->tools.executable(u"yt-dlp"_s);
-    const QStringList arguments =
-        subtitleArguments(state->tools, *run->request, run->workFolder, automatic, tracks);
+    const QStringList arguments = subtitleArguments(state->tools, *run->request, run->workFolder,
+                                                    automatic, tracks, state->cookies);
     const ToolProcess::LineCallback noLines;
     const std::optional<std::chrono::milliseconds> timeLimit = 900s;
 
@@ -146,8 +146,8 @@ QString subtitleLanguageList(const SubtitleTrackList &tracks) {
 
 QStringList subtitleArguments(const BundledTools &tools, const ClipRequest &request,
                               const QString &workFolder, bool automatic,
-                              const SubtitleTrackList &tracks) {
-    QStringList arguments = tools.ytDlpArguments();
+                              const SubtitleTrackList &tracks, const CookieSource &cookies) {
+    QStringList arguments = tools.ytDlpArguments() + cookies.ytDlpArguments();
     arguments << u"--no-playlist"_s << u"--skip-download"_s << u"--socket-timeout"_s << u"30"_s
               << u"--retries"_s << u"0"_s << u"--sleep-subtitles"_s << u"5"_s
               << u"--sleep-requests"_s << u"5"_s;

@@ -17,7 +17,8 @@ namespace tessaro {
 // The command line of one pass: manual (uploaded subtitles) or automatic captions.
 [[nodiscard]] QStringList subtitleArguments(const BundledTools &tools, const ClipRequest &request,
                                             const QString &workFolder, bool automatic,
-                                            const SubtitleTrackList &tracks);
+                                            const SubtitleTrackList &tracks,
+                                            const CookieSource &cookies = {});
 
 QCoro::Task<QList<SubtitleRecord>> fetchSubtitles(PipelineStatePtr state, ClipRunPtr run);
 

@@ -7,6 +7,7 @@
 #include "domain/clip_request.h"
 #include "services/bundled_tools.h"
 #include "services/clip_pipeline.h"
+#include "services/cookie_source.h"
 #include "services/file_work.h"
 #include "services/source_cache.h"
 #include "services/tool_process.h"
@@ -47,6 +48,8 @@ public:
     void dispose();
 
     const BundledTools tools;
+    // The user's choice when the run started, for every yt-dlp call of the run.
+    CookieSource cookies;
     const fileWork::StopFlag stop;
     ToolProcess process;
     SourceCache cache;

@@ -27,15 +27,16 @@ QString outputTemplate(const QString &folder, const QString &name) {
 }
 
 QStringList downloadArguments(const BundledTools &tools, const ClipRequest &request,
-                              const QString &workFolder) {
-    QStringList arguments = tools.ytDlpArguments();
+                              const QString &workFolder, const CookieSource &cookies) {
+    QStringList arguments = tools.ytDlpArguments() + cookies.ytDlpArguments();
     arguments << u"--no-playlist"_s << u"--no-overwrites"_s << u"--fixup"_s << u"never"_s
               << u"--socket-timeout"_s << u"30"_s << u"--retries"_s << u"3"_s
               << u"--fragment-retries"_s << u"3"_s << u"--match-filter"_s << u"!is_live"_s
               << u"--newline"_s << u"--progress"_s << u"--progress-template"_s
               << u"download:clip-progress:%(progress._percent_str)s"_s << u"--format"_s
               << formatSelector(request.quality()) << u"--format-sort"_s << u"height"_s
-              << u"--output"_s << outputTemplate(workFolder, u"source.%(format_id)s.%(ext)s"_s)
+              << u"--output"_s
+              << outputTemplate(workFolder, u"source.%(format_id)s.%(ext)s"_s)
               // The title comes with the download, before its first byte: no request of its own.
               << u"--print-to-file"_s << u"video:%(title)s"_s
               << outputTemplate(workFolder, QString::fromUtf16(titleFileName)) << u"--"_s
@@ -93,7 +94,8 @@ std::optional<double> downloadProgress(const QString &line) {
 
 QCoro::Task<SourceRecord> downloadSource(PipelineStatePtr state, ClipRunPtr run) {
     const QString executable = state->tools.executable(u"yt-dlp"_s);
-    const QStringList arguments = downloadArguments(state->tools, *run->request, run->workFolder);
+    const QStringList arguments =
+        downloadArguments(state->tools, *run->request, run->workFolder, state->cookies);
     const ToolProcess::LineCallback onLine = [state, run](const QString &line) {
         if (state->stopped())
             return;

@@ -16,9 +16,11 @@ namespace tessaro {
 [[nodiscard]] QString formatSelector(VideoQuality quality);
 // yt-dlp's output template for `name` inside `folder`; a "%" of the folder is doubled.
 [[nodiscard]] QString outputTemplate(const QString &folder, const QString &name);
-// The complete download command line after the executable.
+// The complete download command line after the executable, with the cookies' arguments after the
+// common ones.
 [[nodiscard]] QStringList downloadArguments(const BundledTools &tools, const ClipRequest &request,
-                                            const QString &workFolder);
+                                            const QString &workFolder,
+                                            const CookieSource &cookies = {});
 // The file in the work folder (and in a cache entry) that holds the video's title, written by
 // the download itself.
 inline constexpr char16_t titleFileName[] = u"title.txt";

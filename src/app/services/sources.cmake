@@ -13,6 +13,7 @@ list(APPEND APP_SOURCES
     services/clip_pipeline.h services/clip_pipeline.cpp)
 list(APPEND APP_SOURCES services/tool_process.h services/tool_process.cpp)
 list(APPEND APP_SOURCES services/bundled_tools.h services/bundled_tools.cpp)
+list(APPEND APP_SOURCES services/cookie_source.h services/cookie_source.cpp)
 list(APPEND APP_SOURCES services/subtitle_metadata.h services/subtitle_metadata.cpp)
 list(APPEND APP_SOURCES services/subtitle_catalog.h services/subtitle_catalog.cpp)
 list(APPEND APP_SOURCES services/preference_store.h services/preference_store.cpp)

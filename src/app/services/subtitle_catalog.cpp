@@ -33,6 +33,7 @@ QString outputTemplate(const QString &folder) {
 
 struct SubtitleCatalog::Private {
     BundledTools tools;
+    CookieSource cookies;
     // Insertion-ordered: one runner per load in progress.
     QList<std::shared_ptr<ToolProcess>> activeProcesses;
     bool disposed = false;
@@ -52,6 +53,7 @@ QCoro::Task<SubtitleTrackList> SubtitleCatalog::Private::load(std::shared_ptr<Pr
                                                               QString url) {
     const YouTubeLink link = YouTubeLink::parse(url);
     self->ensureActive();
+    const CookieSource cookies = self->cookies;
 
     auto runner = std::make_shared<ToolProcess>();
     self->activeProcesses.append(runner);
@@ -69,7 +71,7 @@ QCoro::Task<SubtitleTrackList> SubtitleCatalog::Private::load(std::shared_ptr<Pr
         folderLock = std::move(made.lock);
         self->ensureActive();
 
-        QStringList arguments = self->tools.ytDlpArguments();
+        QStringList arguments = self->tools.ytDlpArguments() + cookies.ytDlpArguments();
         arguments << u"--no-playlist"_s << u"--skip-download"_s << u"--write-info-json"_s
                   << u"--no-write-subs"_s << u"--no-write-auto-subs"_s;
         arguments << u"--socket-timeout"_s << u"30"_s;
@@ -122,6 +124,11 @@ void SubtitleCatalog::dispose() {
     const auto processes = d->activeProcesses;
     for (const auto &process : processes)
         process->dispose();
+}
+
+void SubtitleCatalog::setCookies(const CookieSource &cookies) {
+    if (d)
+        d->cookies = cookies;
 }
 
 void SubtitleCatalog::setTimeLimit(std::chrono::milliseconds limit) {

@@ -3,6 +3,7 @@
 
 #include "domain/subtitle_track.h"
 #include "services/bundled_tools.h"
+#include "services/cookie_source.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -25,6 +26,8 @@ public:
 
     // How long yt-dlp may take to list the metadata (120 seconds); tests shorten it.
     void setTimeLimit(std::chrono::milliseconds limit);
+    // Where the yt-dlp calls of later loads take the user's cookies from.
+    void setCookies(const CookieSource &cookies);
     // The loads in progress, each with its own runner.
     [[nodiscard]] qsizetype activeProcessCount() const;
 

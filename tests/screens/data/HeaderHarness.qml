@@ -36,6 +36,7 @@ Rectangle {
             themeMode: page.themeMode
             canClearCache: page.controller ? page.controller.cache.canClearCache : false
             desktop: page.controller ? page.controller.desktop : null
+            cookies: page.controller ? page.controller.cookies : null
             onThemeModeSelected: mode => {
                 ++page.themeChoices
                 page.themeMode = mode

@@ -229,6 +229,7 @@ Rectangle {
                 canClearCache: workspace.cache.canClearCache
                 toolUpdates: workspace.tools
                 desktop: workspace.desktop
+                cookies: workspace.cookies
                 onThemeModeSelected: mode => screen.themeModeSelected(mode)
                 onClearCache: cacheClearing.clearCache()
             }

@@ -45,6 +45,7 @@ class ClipWorkspaceViewModel : public QObject {
     Q_PROPERTY(tessaro::OutputFolder *outputFolder READ outputFolder NOTIFY controllerChanged)
     Q_PROPERTY(tessaro::ToolUpdates *tools READ tools NOTIFY controllerChanged)
     Q_PROPERTY(tessaro::DesktopPresence *desktop READ desktop NOTIFY controllerChanged)
+    Q_PROPERTY(tessaro::CookieSetting *cookies READ cookies NOTIFY controllerChanged)
     Q_PROPERTY(tessaro::ToolSetup *setup READ setup NOTIFY controllerChanged)
     Q_PROPERTY(QString urlInput READ urlInput NOTIFY formChanged)
     Q_PROPERTY(QString startInput READ startInput NOTIFY formChanged)
@@ -91,6 +92,9 @@ public:
     }
     [[nodiscard]] ToolSetup *setup() const {
         return m_controller ? m_controller->setup() : nullptr;
+    }
+    [[nodiscard]] CookieSetting *cookies() const {
+        return m_controller ? m_controller->cookies() : nullptr;
     }
     [[nodiscard]] DesktopPresence *desktop() const {
         return m_controller ? m_controller->desktop() : nullptr;

@@ -16,6 +16,8 @@ Item {
     // Gives the about dialog the tools to list.
     property ToolUpdates toolUpdates
     property DesktopPresence desktop
+    // "Use cookies from"; null: the menu has no such entry.
+    property CookieSetting cookies
 
     // A yt-dlp update from the about dialog finished with this result.
 
@@ -114,17 +116,47 @@ Item {
         themeMode: header.themeMode
         canClearCache: header.canClearCache
         desktop: header.desktop
+        cookies: header.cookies
         x: settingsButton.x + settingsButton.width - width
         y: settingsButton.y + settingsButton.height + 4
 
         onThemeModeSelected: mode => header.themeModeSelected(mode)
         onClearCache: header.clearCache()
         onAboutRequested: aboutDialog.open()
-        // Not while the about dialog, chosen from the menu, takes over.
+        onCookieMenuRequested: cookieMenu.open()
+        // Not while the about dialog or the cookie menu, chosen from the menu, takes over.
         onClosed: {
-            if (!aboutDialog.visible)
+            if (!aboutDialog.visible && !cookieMenu.visible)
                 focusReturn.restore()
         }
+    }
+
+    // Where the settings menu was, in its place.
+    CookieMenu {
+        id: cookieMenu
+        objectName: "cookieMenu"
+        cookies: header.cookies
+        x: settingsButton.x + settingsButton.width - width
+        y: settingsButton.y + settingsButton.height + 4
+        onFileChooserRequested: header.openCookieFileChooser()
+        onClosed: focusReturn.restore()
+    }
+
+    property QtObject cookieFileChooser: null
+
+    // Made when first asked for: the dialogs module loads only then. One that cannot be made (a
+    // missing or broken dialogs module) says why in a notice.
+    function openCookieFileChooser() {
+        if (!cookieFileChooser) {
+            const component = Qt.createComponent(Qt.resolvedUrl("CookieFileDialog.qml"))
+            if (component.status === Component.Ready)
+                cookieFileChooser = component.createObject(header, { cookies: header.cookies })
+            if (!cookieFileChooser) {
+                Notices.post("Could not open the file chooser. " + component.errorString().trim())
+                return
+            }
+        }
+        cookieFileChooser.open()
     }
 
     AboutDialog {

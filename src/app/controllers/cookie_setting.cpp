@@ -1,0 +1,115 @@
+#include "controllers/cookie_setting.h"
+
+#include "services/preference_store.h"
+#include "support/detached_task.h"
+#include "support/error_text.h"
+
+#include <QFileInfo>
+#include <QPointer>
+#include <QVariantMap>
+
+using namespace Qt::StringLiterals;
+
+namespace tessaro {
+
+const QString CookieSetting::key = u"cookieSource"_s;
+
+CookieSetting::CookieSetting(bool restore, QObject *parent) : QObject(parent) {
+    for (const CookieBrowser &browser : cookieBrowsers()) {
+        m_browsers.append(QVariantMap{
+            {u"choice"_s, CookieSource::fromBrowser(browser.name).toText()},
+            {u"label"_s, browser.label},
+            {u"installed"_s, browser.installed},
+        });
+    }
+    if (restore)
+        startDetached(this->restore(), "Reading the cookie setting");
+}
+
+QString CookieSetting::label() const {
+    switch (m_source.kind()) {
+    case CookieSource::Kind::none:
+        return {};
+    case CookieSource::Kind::file:
+        return QFileInfo(m_source.value()).fileName();
+    case CookieSource::Kind::browser:
+        for (const QVariant &browser : m_browsers) {
+            const QVariantMap entry = browser.toMap();
+            if (entry.value(u"choice"_s).toString() == choice())
+                return entry.value(u"label"_s).toString();
+        }
+        return m_source.value();
+    }
+    return {};
+}
+
+void CookieSetting::choose(const QString &choice) {
+    m_chosen = true;
+    if (set(CookieSource::fromText(choice)))
+        startDetached(save(), "Saving the cookie setting");
+}
+
+void CookieSetting::chooseFile(const QUrl &file) {
+    if (!file.isLocalFile())
+        return;
+    m_chosen = true;
+    if (set(CookieSource::fromFile(file.toLocalFile())))
+        startDetached(save(), "Saving the cookie setting");
+}
+
+void CookieSetting::use(const CookieSource &source) {
+    m_chosen = true;
+    set(source);
+}
+
+bool CookieSetting::set(const CookieSource &source) {
+    if (m_disposed || source == m_source)
+        return false;
+    m_source = source;
+    Q_EMIT choiceChanged();
+    Q_EMIT changed();
+    return true;
+}
+
+QCoro::Task<void> CookieSetting::restore() {
+    const QPointer<CookieSetting> self(this);
+    QVariant stored;
+    try {
+        QCoro::Task<QVariant> reading = preferenceStore::read(key);
+        stored = co_await std::move(reading);
+    } catch (...) {
+        // An unreadable store keeps the default; the output folder's own read reports it.
+    }
+    if (!self || m_disposed || m_chosen || !stored.isValid())
+        co_return;
+    set(CookieSource::fromText(stored.toString()));
+}
+
+QCoro::Task<void> CookieSetting::save() {
+    if (std::exchange(m_saving, true))
+        co_return;
+    const QPointer<CookieSetting> self(this);
+    QString saved;
+    do {
+        saved = m_source.toText();
+        std::exception_ptr failure;
+        try {
+            QCoro::Task<void> writing =
+                preferenceStore::write(key, saved.isEmpty() ? QVariant() : QVariant(saved));
+            co_await std::move(writing);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (!self)
+            co_return;
+        if (failure) {
+            if (!m_disposed)
+                Q_EMIT settingNotSaved(u"The setting could not be remembered. "_s +
+                                       errorText(failure));
+            break;
+        }
+    } while (saved != m_source.toText());
+    m_saving = false;
+}
+
+} // namespace tessaro
