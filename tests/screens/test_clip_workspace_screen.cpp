@@ -326,8 +326,10 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(item(u"getToolsButton"_s)->isVisible(), 20000);
 
         qputenv("TESSARO_TOOLS_MIRROR", (base + u"missing/"_s).toUtf8());
+        QSignalSpy checked(setup, &ToolSetup::changed);
         setup->check();
-        QTest::qWait(200);
+        // A check says what it found when it ends (at once, when it had nothing to run).
+        QTRY_VERIFY_WITH_TIMEOUT(!checked.isEmpty(), 20000);
         setup->getTools();
         QTRY_VERIFY_WITH_TIMEOUT(item(u"toolsErrorText"_s)->isVisible(), 20000);
         QVERIFY(item(u"toolsErrorText"_s)->property("text").toString().contains(u"HTTP error 404"_s));
