@@ -7,6 +7,7 @@
 #include "controllers/tool_updates.h"
 #include "domain/clip_job.h"
 #include "services/clip_pipeline.h"
+#include "support/change_announcer.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -97,13 +98,7 @@ private:
     // The pipeline of the job that runs.
     std::shared_ptr<ClipPipeline> m_running;
     bool m_disposed = false;
-    // The state as last signalled.
-    struct Announced {
-        int jobCount = 0;
-        bool hasFinishedJobs = false;
-        bool draining = false;
-        int unfinishedCount = 0;
-    } m_announced;
+    ChangeAnnouncer m_announcer;
     quint64 m_jobCounter = 0;
 };
 
