@@ -60,7 +60,7 @@ set(CPACK_TESSARO_DISPLAY_VERSION ${TESSARO_DISPLAY_VERSION})
 # CPackConfig.cmake is written without escaping them.)
 set(CPACK_NSIS_DEFINES "!include \\\"${PROJECT_SOURCE_DIR}/packaging/nsis/tessaro.nsh\\\"")
 set(CPACK_NSIS_CREATE_ICONS_EXTRA
-    "!insertmacro TessaroSetStartMenuShortcutIdentity \\\"Tessaro!\\\" \\\"com.morvane.tessaro\\\"")
+    "!insertmacro TessaroSetStartMenuShortcutIdentity \\\"Tessaro!\\\" \\\"${TESSARO_APP_ID}\\\"")
 set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "!insertmacro TessaroRemoveProgramTools")
 
 # CPack's own NSIS template asks for administrator rights and, for administrators, installs for

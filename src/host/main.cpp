@@ -3,6 +3,7 @@
 #include "engine_window.h"
 
 #include "app_main.h"
+#include "support/application_id.h"
 
 #include <QGuiApplication>
 
@@ -24,7 +25,7 @@ int runApplication(int argc, char *argv[], const std::optional<QStringList> &giv
     QGuiApplication app(argc, argv);
     const QStringList arguments = givenArguments.value_or(app.arguments().mid(1));
     tessaro::applyApplicationIdentity();
-    QGuiApplication::setDesktopFileName(u"com.morvane.tessaro"_s);
+    QGuiApplication::setDesktopFileName(QStringLiteral(TESSARO_APPLICATION_ID));
     QGuiApplication::setWindowIcon(tessaro::applicationIcon());
     return tessaro::host::run(app, tessaro::rootItemUrl(), arguments);
 }

@@ -630,8 +630,7 @@ private Q_SLOTS:
         QByteArray err;
         QTRY_VERIFY_WITH_TIMEOUT((err += process.readAllStandardError()).contains("Cutting 0%\n"),
                                  30000);
-        QTest::qWait(300);
-        QCOMPARE(processesUsing(home(u"tmp"_s)), 1);
+        QTRY_COMPARE(processesUsing(home(u"tmp"_s)), 1);
         QCOMPARE(::kill(pid_t(process.processId()), signalNumber), 0);
         QVERIFY(process.waitForFinished(15000));
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);

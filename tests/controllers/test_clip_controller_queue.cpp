@@ -477,14 +477,17 @@ private Q_SLOTS:
         QVERIFY(h.catalog->disposed);
     }
 
+    // The stopped run ends after the controller is gone: its progress reaches nobody, and the
+    // queue's wait for it ends without touching the deleted queue, letting the pipeline go.
     void deletingTheControllerDuringARunIsSafe() {
         ControllerHarness h;
         h.controller->add(makeRequest(u"aaaaaaaaaaa"_s));
         QTRY_COMPARE(h.pipeline->runs.size(), 1);
         const auto onProgress = h.pipeline->runs[0].onProgress;
         h.controller.reset(); // disposes; the stopped run ends later, with nobody to tell
+        QVERIFY(!h.pipelineEvents->contains(u"gone"_s));
         onProgress(true, 0.5);
-        QTest::qWait(30);
+        QTRY_VERIFY(h.pipelineEvents->contains(u"gone"_s));
     }
 
     // --- Cache maintenance beside the queue

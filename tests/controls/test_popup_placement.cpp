@@ -100,6 +100,33 @@ private Q_SLOTS:
         QTEST(placement->edge, "edge");
     }
 
+    // A band above the field (a picker's chips) that the list keeps clear of: upwards it stands
+    // on the band's top, with only the room above the band; the band can tip it downwards.
+    void clearOfTheBandAbove_data() {
+        QTest::addColumn<qreal>("fieldTop");
+        QTest::addColumn<qreal>("windowHeight");
+        QTest::addColumn<bool>("upwards");
+        QTest::addColumn<qreal>("maxHeight");
+        QTest::addColumn<qreal>("edge");
+        QTest::addRow("near the bottom: up against the band's top")
+            << 700.0 << 800.0 << true << 280.0 << 610.0;
+        QTest::addRow("up, limited by the room above the band")
+            << 250.0 << 400.0 << true << 160.0 << 160.0;
+        QTest::addRow("less room above the band than below: down")
+            << 200.0 << 400.0 << false << 144.0 << 256.0;
+    }
+    void clearOfTheBandAbove() {
+        QFETCH(qreal, fieldTop);
+        QFETCH(qreal, windowHeight);
+        const auto placement = buildPopup(QTransform::fromTranslate(100, fieldTop), {300, 56},
+                                          {0, 0, 1000, windowHeight}, {}, {}, 90);
+        QVERIFY(placement);
+        QTEST(placement->upwards, "upwards");
+        QTEST(placement->maxHeight, "maxHeight");
+        QTEST(placement->edge, "edge");
+        QCOMPARE(placement->left, 100.0);
+    }
+
     void topFollowsTheDirection() {
         const auto down =
             buildPopup(QTransform::fromTranslate(0, 100), {300, 56}, {0, 0, 800, 800});

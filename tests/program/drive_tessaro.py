@@ -148,22 +148,25 @@ class Program:
             return f.read()
 
     # --- Finding controls
+    def search(self, name, role=None):
+        """The first showing control with this accessible name (and role name, when given), or
+        None; an error of the accessibility bus is raised, never taken for an answer."""
+        def matches(node):
+            return (node is not None and node.name == name
+                    and (role is None or node.getRoleName() == role)
+                    and node.getState().contains(pyatspi.STATE_SHOWING))
+        return pyatspi.findDescendant(self.app, matches, True)
+
     def find(self, name, role=None, deadline=DEADLINE):
-        """The first showing control with this accessible name (and role name, when given)."""
-        def search():
-            def matches(node):
-                return (node is not None and node.name == name
-                        and (role is None or node.getRoleName() == role)
-                        and node.getState().contains(pyatspi.STATE_SHOWING))
-            return pyatspi.findDescendant(self.app, matches, True)
-        return wait_for(f"{role or 'control'} '{name}'", search, deadline)
+        return wait_for(f"{role or 'control'} '{name}'", lambda: self.search(name, role), deadline)
 
     def exists(self, name, role=None):
-        try:
-            self.find(name, role, deadline=0)
-            return True
-        except StepFailed:
-            return False
+        """Whether the control shows now, from a search that the bus answered: a search broken
+        off by an error (the tree changing while the UI rebuilds, a bus that fails) is tried
+        again, so that a control that still shows is never reported absent."""
+        answer = wait_for(f"an answer whether {role or 'control'} '{name}' shows",
+                          lambda: (self.search(name, role) is not None,))
+        return answer[0]
 
     @staticmethod
     def text_of(node):

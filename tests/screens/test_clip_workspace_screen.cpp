@@ -19,12 +19,13 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
+#include <QProcess>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
-#include <QProcess>
 #include <QScopeGuard>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -325,8 +326,10 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(item(u"getToolsButton"_s)->isVisible(), 20000);
 
         qputenv("TESSARO_TOOLS_MIRROR", (base + u"missing/"_s).toUtf8());
+        QSignalSpy checked(setup, &ToolSetup::changed);
         setup->check();
-        QTest::qWait(200);
+        // A check says what it found when it ends (at once, when it had nothing to run).
+        QTRY_VERIFY_WITH_TIMEOUT(!checked.isEmpty(), 20000);
         setup->getTools();
         QTRY_VERIFY_WITH_TIMEOUT(item(u"toolsErrorText"_s)->isVisible(), 20000);
         QVERIFY(item(u"toolsErrorText"_s)->property("text").toString().contains(u"HTTP error 404"_s));
@@ -431,6 +434,60 @@ private Q_SLOTS:
         key(Qt::Key_Space);
         QVERIFY(model()->includeSubtitles());
         QVERIFY(autoSwitch->isEnabled());
+    }
+
+    // In the real window the suggestion list never covers the chips or the search field: in a
+    // window that fits the form it opens above the chips, in one that scrolls the page makes room
+    // for it below the field. Either way a chip's remove button takes a click while it is open.
+    void theSuggestionListLeavesTheChipsClickable_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("below");
+        QTest::addRow("1200x800, above the chips") << QSize(1200, 800) << false;
+        QTest::addRow("700x420, the page scrolls it below") << QSize(700, 420) << true;
+    }
+    void theSuggestionListLeavesTheChipsClickable() {
+        QFETCH(QSize, size);
+        QFETCH(bool, below);
+        m_view->resize(size);
+        QTRY_COMPARE(m_view->rootObject()->size(), QSizeF(size));
+        typeInto(u"urlField"_s, canonical);
+        QQuickItem *field = item(u"subtitleSearchField"_s);
+        // Tabbed to from the link, as the field may be below the window's edge: the page follows
+        // the focus.
+        while (activeName() != field->objectName()) {
+            QVERIFY2(m_view->activeFocusItem() != item(u"createButton"_s), "tabbed past the field");
+            key(Qt::Key_Tab);
+        }
+        QTRY_VERIFY(m_harness->catalog && m_harness->catalog->loads.size() == 1);
+        m_harness->catalog->loads.last().result.resolve(
+            {SubtitleTrack(u"en"_s, u"English"_s, SubtitleKind::manual),
+             SubtitleTrack(u"de"_s, u"German"_s, SubtitleKind::manual),
+             SubtitleTrack(u"fr"_s, u"French"_s, SubtitleKind::manual)});
+        QTRY_COMPARE(controller()->selectedSubtitleTrackModel()->trackIds(),
+                     QStringList{u"manual:en"_s});
+        auto *popup = m_view->rootObject()->findChild<QObject *>(u"subtitleSuggestions"_s);
+        QTRY_VERIFY(popup->property("visible").toBool());
+        auto *frame = popup->property("contentItem").value<QQuickItem *>();
+        // The item's own box (a text field's bounding rectangle is its text's).
+        const auto sceneRect = [](const QQuickItem *of) {
+            return QRectF(of->mapToScene({0, 0}), of->size());
+        };
+        QQuickItem *picker = item(u"subtitlePicker"_s);
+        QQuickItem *chip = findItem(picker, u"subtitleChip:manual:en"_s);
+        QVERIFY(chip);
+        // Rendered (a frame drawn since: the list follows the field and the page frame by frame).
+        renderLightAndDark(u"workspace-picker-open-%1x%2"_s.arg(size.width()).arg(size.height()));
+        const QRectF shown = sceneRect(frame);
+        QVERIFY(shown.height() > 0);
+        const QRectF chipsAndField(sceneRect(picker).topLeft(), sceneRect(field).bottomRight());
+        QVERIFY(!shown.intersects(chipsAndField));
+        QCOMPARE(shown.top() >= sceneRect(field).bottom(), below);
+        QVERIFY(shown.bottom() <= m_view->height());
+
+        click(buttonIn(chip));
+        QTRY_COMPARE(controller()->selectedSubtitleTrackModel()->trackIds(), QStringList());
+        QVERIFY(field->hasActiveFocus());
+        QVERIFY(popup->property("visible").toBool());
     }
 
     // Turned off, the picker goes; turned on again, it starts afresh: an empty search and a

@@ -484,14 +484,63 @@ private Q_SLOTS:
         QCOMPARE(w.model->formError(), chooserFailed + u"No folder chooser is available."_s);
     }
 
+    // An edit wakes only what it changed: its field's signal, and the duration's when the
+    // duration changed with it.
+    void anEditSignalsOnlyWhatItChanged() {
+        Workspace w;
+        w.fillValidForm();
+        QCOMPARE(w.model->durationText(), u"Duration 00:30"_s);
+        QSignalSpy url(w.model.get(), &ClipWorkspaceViewModel::urlInputChanged);
+        QSignalSpy end(w.model.get(), &ClipWorkspaceViewModel::endInputChanged);
+        QSignalSpy output(w.model.get(), &ClipWorkspaceViewModel::outputInputChanged);
+        QSignalSpy error(w.model.get(), &ClipWorkspaceViewModel::formErrorChanged);
+        QSignalSpy duration(w.model.get(), &ClipWorkspaceViewModel::durationTextChanged);
+        w.model->linkInputChanged(Field::EndField, u"0:45"_s);
+        QCOMPARE(end.size(), 1);
+        QCOMPARE(duration.size(), 1);
+        QCOMPARE(w.model->durationText(), u"Duration 00:35"_s);
+        // Another text for the same time: the duration stays, and says nothing.
+        w.model->linkInputChanged(Field::EndField, u"00:45"_s);
+        QCOMPARE(end.size(), 2);
+        QCOMPARE(duration.size(), 1);
+        QCOMPARE(url.size(), 0);
+        QCOMPARE(output.size(), 0);
+        QCOMPARE(error.size(), 0);
+    }
+
+    // The chooser answers with a folder only after the screen was disposed or deleted: the
+    // abandoned wait ends without touching the form, the controller or the stored folder.
+    void theScreenGoneWhileTheChooserIsOpen_data() {
+        QTest::addColumn<bool>("deleted");
+        QTest::addRow("disposed") << false;
+        QTest::addRow("deleted") << true;
+    }
     void theScreenGoneWhileTheChooserIsOpen() {
+        QFETCH(bool, deleted);
         Workspace w;
         w.model->start();
-        connect(w.model.get(), &ClipWorkspaceViewModel::folderChooserRequested, this, [] {});
+        Pending<bool> closed;
+        bool answered = false;
+        w.model->setFolderChooser([&closed, &answered]() -> QCoro::Task<FolderChoice> {
+            const QFuture<bool> done = closed.future();
+            co_await done;
+            answered = true;
+            co_return FolderChoice{u"/srv/picked"_s, std::nullopt};
+        });
         w.model->chooseDirectory();
-        w.model.reset();
-        QTest::qWait(20); // the abandoned wait ends without touching anything
+        QVERIFY(w.model->isChoosingDirectory());
+        const QString shown = w.model->outputInput();
+        if (deleted)
+            w.model.reset();
+        else
+            w.model->dispose();
+        closed.resolve(true);
+        QTRY_VERIFY(answered);
         QVERIFY(w.h.preferences->saves.isEmpty());
+        if (!deleted) {
+            QCOMPARE(w.model->outputInput(), shown);
+            QVERIFY(w.controller->outputDirectory() != u"/srv/picked"_s);
+        }
     }
 
     void startShowsTheDefaultThenTheRememberedFolder() {

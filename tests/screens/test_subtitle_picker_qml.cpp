@@ -109,15 +109,7 @@ class TestSubtitlePickerQml : public QObject {
     }
 
     // The delete button inside a chip.
-    static QQuickItem *deleteButtonOf(QQuickItem *item) {
-        for (QQuickItem *child : item->childItems()) {
-            if (child->inherits("QQuickAbstractButton"))
-                return child;
-            if (QQuickItem *found = deleteButtonOf(child))
-                return found;
-        }
-        return nullptr;
-    }
+    static QQuickItem *deleteButtonOf(QQuickItem *chip) { return buttonIn(chip); }
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
         QTest::keyClick(m_window.get(), key, modifiers);
     }
@@ -261,6 +253,8 @@ private Q_SLOTS:
         QTRY_COMPARE(list()->property("contentY").toReal(), 64.0);
     }
 
+    // Below the field, or above the chips (English is chosen already) when the field sits low:
+    // never over the field or the chips.
     void placement_data() {
         QTest::addColumn<qreal>("pickerY");
         QTest::addColumn<bool>("upwards");
@@ -272,25 +266,28 @@ private Q_SLOTS:
         QFETCH(bool, upwards);
         QVERIFY(show(pickerY));
         focusAndLoad();
+        QVERIFY(chip(u"manual:en"_s));
         auto *frame = popup()->property("contentItem").value<QQuickItem *>();
         QVERIFY(frame);
         QTRY_COMPARE(frame->height(), 280.0);
         const QRectF anchor = sceneRect(field());
         const QRectF shown = sceneRect(frame);
-        QVERIFY(shown.height() <= 280);
-        QCOMPARE(shown.height(), 280.0);
         QCOMPARE(shown.left(), anchor.left());
         QCOMPARE(shown.width(), anchor.width());
         if (upwards)
-            QCOMPARE(shown.bottom(), anchor.top());
+            QCOMPARE(shown.bottom(), sceneRect(picker()).top());
         else
             QCOMPARE(shown.top(), anchor.bottom());
+        const QRectF chipsAndField(sceneRect(picker()).topLeft(), anchor.bottomRight());
+        QVERIFY(!shown.intersects(chipsAndField));
     }
 
     // A chip removed with the mouse changes nothing else: the search field keeps the focus and
-    // the list stays open; with the focus elsewhere, the field gets it.
+    // the list stays open, wherever it opened; with the focus elsewhere, the field gets it.
+    void clickingAChipsButtonRemovesItAndTheFieldKeepsTheFocus_data() { placement_data(); }
     void clickingAChipsButtonRemovesItAndTheFieldKeepsTheFocus() {
-        QVERIFY(show());
+        QFETCH(qreal, pickerY);
+        QVERIFY(show(pickerY));
         focusAndLoad();
         controller().selectSubtitleTracksById({u"manual:en"_s, u"manual:de"_s});
         QTRY_VERIFY(chip(u"manual:de"_s));

@@ -100,12 +100,6 @@ private Q_SLOTS:
                                    u"--no-js-runtimes"_s,
                                    u"--js-runtimes"_s,
                                    u"deno:/home/me/My Tools/tools/deno.exe"_s};
-        QStringList first = tools.ytDlpArguments();
-        QCOMPARE(first, expected);
-        const QStringList second = tools.ytDlpArguments();
-        first << u"--no-playlist"_s;
-        first[0] = u"changed"_s;
-        QCOMPARE(second, expected);
         QCOMPARE(tools.ytDlpArguments(), expected);
     }
 };

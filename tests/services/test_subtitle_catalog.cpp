@@ -66,6 +66,12 @@ QString failureSummary(const std::exception_ptr &error) {
     }
 }
 
+bool writeExecutable(const QString &path, const QByteArray &text) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size() &&
+           file.setPermissions(file.permissions() | QFile::ExeOwner);
+}
+
 } // namespace
 
 class TestSubtitleCatalog : public QObject {
@@ -350,12 +356,24 @@ private Q_SLOTS:
             return u"{\"subtitles\":{\"%1\":[{\"ext\":\"vtt\",\"url\":\"https://a/%1\"}]}}"_s.arg(
                 code);
         };
-        // Both stay running until both have started; the second ends first.
-        QJsonObject slow = writeMetadata(metadata(u"de"_s));
-        slow.insert(u"delaySeconds"_s, 1.5);
-        QJsonObject quick = writeMetadata(metadata(u"fr"_s));
-        quick.insert(u"delaySeconds"_s, 0.5);
-        m_fake->setScenario(QJsonObject{{u"metadata"_s, QJsonArray{slow, quick}}});
+        m_fake->setScenario(
+            QJsonObject{{u"metadata"_s, QJsonArray{writeMetadata(metadata(u"de"_s)),
+                                                   writeMetadata(metadata(u"fr"_s))}}});
+        // Each yt-dlp, its work done, ends only when the test lets its video go: both run side
+        // by side, and the second ends first.
+        const QString tools = m_fake->toolsDirectory();
+        QVERIFY(QFile::rename(tools + u"/yt-dlp.exe"_s, tools + u"/fake-yt-dlp.exe"_s));
+        QVERIFY(writeExecutable(tools + u"/yt-dlp.exe"_s,
+                                "#!/bin/sh\n"
+                                "tools=$(dirname \"$0\")\n"
+                                "\"$tools/fake-yt-dlp.exe\" \"$@\"\n"
+                                "status=$?\n"
+                                "for url; do :; done\n"
+                                "until [ -e \"$tools/let-go-${url##*=}\" ]; do sleep 0.05; done\n"
+                                "exit $status\n"));
+        const auto letGo = [&tools](const QString &url) {
+            return QFile(tools + u"/let-go-"_s + url.section(u'=', -1)).open(QIODevice::WriteOnly);
+        };
         SubtitleCatalog catalog(m_fake->tools());
 
         auto first = catalog.load(videoUrl);
@@ -364,10 +382,12 @@ private Q_SLOTS:
         QTRY_COMPARE(m_fake->calls().size(), 2);
         QCOMPARE(catalog.activeProcessCount(), 2);
 
+        QVERIFY(letGo(otherVideoUrl));
         const auto secondOutcome = test::runTask(std::move(second), 20000);
         QVERIFY(!secondOutcome.error);
         QCOMPARE(summary(*secondOutcome.value), QStringList{u"manual:fr|fr"_s});
         QCOMPARE(catalog.activeProcessCount(), 1);
+        QVERIFY(letGo(videoUrl));
         const auto firstOutcome = test::runTask(std::move(first), 20000);
         QVERIFY(!firstOutcome.error);
         QCOMPARE(summary(*firstOutcome.value), QStringList{u"manual:de|de"_s});

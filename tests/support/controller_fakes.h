@@ -64,6 +64,9 @@ public:
     std::exception_ptr maintenanceFailure;
     bool disposed = false;
 
+    // Recorded where the harness still sees it: the last run that held the pipeline has ended.
+    ~FakePipeline() override { *lastingEvents << u"gone"_s; }
+
     QCoro::Task<QString> run(ClipRequestPtr request, Observer observer) override {
         record(u"run:"_s + request->videoId());
         if (disposed)

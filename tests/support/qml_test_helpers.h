@@ -25,6 +25,19 @@ inline QQuickItem *findItem(QQuickItem *root, const QString &name) {
     return nullptr;
 }
 
+// The first button at or below `item` (a chip's remove button, say).
+inline QQuickItem *buttonIn(QQuickItem *item) {
+    if (!item)
+        return nullptr;
+    for (QQuickItem *child : item->childItems()) {
+        if (child->inherits("QQuickAbstractButton"))
+            return child;
+        if (QQuickItem *found = buttonIn(child))
+            return found;
+    }
+    return nullptr;
+}
+
 // An item's centre in its window's coordinates.
 inline QPoint centreOf(const QQuickItem *item) {
     return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();

@@ -130,8 +130,10 @@ private Q_SLOTS:
         // The drop-down's menu, open.
         auto *dropDown = view.rootObject()->findChild<QQuickItem *>(u"galleryDropDown"_s);
         QVERIFY(dropDown);
-        QVERIFY(QMetaObject::invokeMethod(dropDown->property("popup").value<QObject *>(), "open"));
-        QTest::qWait(300);
+        auto *menuPopup = dropDown->property("popup").value<QObject *>();
+        QVERIFY(QMetaObject::invokeMethod(menuPopup, "open"));
+        // Opened once its entering transition has ended.
+        QTRY_VERIFY(menuPopup->property("opened").toBool());
         const QImage menu = grabFrame(view);
         QVERIFY(menu.save(rendersFolder() +
                           (dark ? u"/gallery-menu-dark.png"_s : u"/gallery-menu-light.png"_s)));

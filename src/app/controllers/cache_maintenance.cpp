@@ -15,20 +15,18 @@ namespace tessaro {
 
 CacheMaintenance::CacheMaintenance(PipelineSource pipeline, std::chrono::milliseconds interval,
                                    QObject *parent)
-    : QObject(parent), m_pipeline(std::move(pipeline)), m_interval(interval) {}
+    : QObject(parent), m_pipeline(std::move(pipeline)), m_interval(interval) {
+    m_announcer.watch([this] { return canClearCache(); },
+                      [this] { Q_EMIT canClearCacheChanged(); });
+    m_announcer.watch([this] { return isRunning(); }, [this] { Q_EMIT runningChanged(); });
+    m_announcer.watch([this] { return m_error; }, [this] { Q_EMIT cacheErrorChanged(); });
+}
 
 void CacheMaintenance::update(const std::function<void()> &change) {
     change();
     if (m_disposed)
         return;
-    const Announced now{canClearCache(), isRunning(), m_error};
-    const Announced before = std::exchange(m_announced, now);
-    if (before.canClear != now.canClear)
-        Q_EMIT canClearCacheChanged();
-    if (before.running != now.running)
-        Q_EMIT runningChanged();
-    if (before.error != now.error)
-        Q_EMIT cacheErrorChanged();
+    m_announcer.announce();
     Q_EMIT changed();
 }
 
@@ -56,10 +54,8 @@ bool CacheMaintenance::canClearCache() const {
 void CacheMaintenance::setQueueBusy(bool busy) {
     // Not a change of its own: it is part of the queue's change that made it.
     m_queueBusy = busy;
-    if (!m_disposed && m_announced.canClear != canClearCache()) {
-        m_announced.canClear = canClearCache();
-        Q_EMIT canClearCacheChanged();
-    }
+    if (!m_disposed)
+        m_announcer.announce();
 }
 
 void CacheMaintenance::dispose() {

@@ -5,6 +5,7 @@
 
 #include "services/clip_pipeline.h"
 #include "support/async_operation.h"
+#include "support/change_announcer.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -75,12 +76,7 @@ private:
     bool m_queueBusy = false;
     bool m_disposed = false;
     std::optional<QString> m_error;
-    // The state as last signalled.
-    struct Announced {
-        bool canClear = true;
-        bool running = false;
-        std::optional<QString> error;
-    } m_announced;
+    ChangeAnnouncer m_announcer;
 };
 
 } // namespace tessaro

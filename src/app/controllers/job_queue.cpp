@@ -23,7 +23,18 @@ namespace tessaro {
 JobQueue::JobQueue(PipelineSource pipeline, CacheMaintenance *cache, ToolUpdates *tools,
                    QObject *parent)
     : QObject(parent), m_pipeline(std::move(pipeline)), m_cache(cache), m_tools(tools),
-      m_model(new ClipJobListModel(this)) {}
+      m_model(new ClipJobListModel(this)) {
+    m_announcer.watch([this] { return jobCount(); }, [this] { Q_EMIT jobCountChanged(); });
+    m_announcer.watch([this] { return hasFinishedJobs(); },
+                      [this] { Q_EMIT hasFinishedJobsChanged(); });
+    m_announcer.watch([this] { return unfinishedCount(); },
+                      [this] { Q_EMIT unfinishedCountChanged(); });
+    m_announcer.watch([this] { return m_draining; },
+                      [this] {
+                          m_cache->setQueueBusy(m_draining);
+                          Q_EMIT drainingChanged();
+                      });
+}
 
 bool JobQueue::hasFinishedJobs() const {
     const QList<ClipJobPtr> &queue = m_model->jobs();
@@ -51,18 +62,7 @@ void JobQueue::update(const std::function<void()> &change, const ClipJob *change
         m_model->refresh(changedJob);
     if (m_disposed)
         return;
-    const Announced now{jobCount(), hasFinishedJobs(), m_draining, unfinishedCount()};
-    const Announced before = std::exchange(m_announced, now);
-    if (before.jobCount != now.jobCount)
-        Q_EMIT jobCountChanged();
-    if (before.hasFinishedJobs != now.hasFinishedJobs)
-        Q_EMIT hasFinishedJobsChanged();
-    if (before.unfinishedCount != now.unfinishedCount)
-        Q_EMIT unfinishedCountChanged();
-    if (before.draining != now.draining) {
-        m_cache->setQueueBusy(m_draining);
-        Q_EMIT drainingChanged();
-    }
+    m_announcer.announce();
     Q_EMIT changed();
 }
 

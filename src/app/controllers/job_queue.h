@@ -8,6 +8,7 @@
 #include "domain/clip_job.h"
 #include "services/clip_pipeline.h"
 #include "support/async_operation.h"
+#include "support/change_announcer.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -107,13 +108,7 @@ private:
     std::chrono::milliseconds m_rateLimitDelay = std::chrono::minutes(1);
     // The wait of a job that YouTube refused for too many requests; a stop or dispose() ends it.
     AsyncOperation m_rateLimitWait;
-    // The state as last signalled.
-    struct Announced {
-        int jobCount = 0;
-        bool hasFinishedJobs = false;
-        bool draining = false;
-        int unfinishedCount = 0;
-    } m_announced;
+    ChangeAnnouncer m_announcer;
     quint64 m_jobCounter = 0;
 };
 

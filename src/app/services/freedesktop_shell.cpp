@@ -1,5 +1,7 @@
 #include "services/freedesktop_shell.h"
 
+#include "support/application_id.h"
+
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
@@ -17,7 +19,7 @@ const QString fileManagerPath = u"/org/freedesktop/FileManager1"_s;
 const QString notificationsService = u"org.freedesktop.Notifications"_s;
 const QString notificationsPath = u"/org/freedesktop/Notifications"_s;
 const QString launcherEntryInterface = u"com.canonical.Unity.LauncherEntry"_s;
-const QString desktopEntryName = u"com.morvane.tessaro"_s;
+const QString desktopEntryName = QStringLiteral(TESSARO_APPLICATION_ID);
 // A file manager that is slow to start still answers within this; after it, the folder opens.
 constexpr int showItemsTimeoutMs = 10000;
 
@@ -29,8 +31,10 @@ QDBusMessage notificationsCall(const QString &method) {
 } // namespace
 
 const QString FreedesktopShell::launcherEntryUri =
-    u"application://com.morvane.tessaro.desktop"_s;
-const QString FreedesktopShell::launcherEntryPath = u"/com/morvane/tessaro"_s;
+    QStringLiteral("application://" TESSARO_APPLICATION_ID ".desktop");
+// The id's dots as the path's slashes: "/com/morvane/tessaro".
+const QString FreedesktopShell::launcherEntryPath =
+    u"/"_s + QStringLiteral(TESSARO_APPLICATION_ID).replace(u'.', u'/');
 
 FreedesktopShell::FreedesktopShell(QDBusConnection bus, QObject *parent)
     : DesktopShell(parent), m_bus(std::move(bus)) {

@@ -2,6 +2,8 @@
 list(APPEND APP_SOURCES
     support/async_operation.cpp
     support/async_operation.h
+    support/application_id.h
+    support/change_announcer.h
     support/detached_task.cpp
     support/detached_task.h
     support/error_text.cpp

@@ -5,8 +5,8 @@
 namespace tessaro::win {
 
 std::wstring identityFailureText(HRESULT result) {
-    return L"Could not initialize the Windows application identity com.morvane.tessaro. "
-           L"HRESULT: " +
+    return L"Could not initialize the Windows application "
+           L"identity " TESSARO_APPLICATION_ID L". HRESULT: " +
            std::to_wstring(static_cast<long>(result));
 }
 

@@ -2,13 +2,15 @@
 // by.
 #pragma once
 
+#include "support/application_id.h"
+
 #include <windows.h>
 
 #include <string>
 
 namespace tessaro::win {
 
-inline constexpr wchar_t applicationUserModelId[] = L"com.morvane.tessaro";
+inline constexpr wchar_t applicationUserModelId[] = L"" TESSARO_APPLICATION_ID;
 
 // The text of the start-up error box for a failed HRESULT, the code as a signed decimal number.
 [[nodiscard]] std::wstring identityFailureText(HRESULT result);

@@ -1,5 +1,6 @@
 #include "windows_shell.h"
 
+#include "support/application_id.h"
 #include "win_notification_icon.h"
 #include "win_show_in_folder.h"
 #include "win_taskbar.h"
@@ -21,7 +22,8 @@ WindowsShell::WindowsShell(QWindow &window)
     : m_window(&window), m_buttonCreatedMessage(RegisterWindowMessageW(L"TaskbarButtonCreated")),
       m_taskbarCreatedMessage(RegisterWindowMessageW(L"TaskbarCreated")),
       // A message of our own name, so that it meets none that Qt's window class handles.
-      m_notificationMessage(RegisterWindowMessageW(L"com.morvane.tessaro.NotificationIcon")) {
+      m_notificationMessage(
+          RegisterWindowMessageW(L"" TESSARO_APPLICATION_ID L".NotificationIcon")) {
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
 

@@ -170,9 +170,9 @@ Rectangle {
         readonly property real horizontalMargin: screen.compact ? 16 : 32
         readonly property real verticalMargin: screen.compact ? 16 : 24
 
-        // Scrolls the least needed to show `target` with 16 pixels to spare, when it is on the
-        // page (not in a popup) and the page is shorter than its content.
-        function reveal(target: Item) {
+        // Scrolls the least needed to show `target`, and `roomBelow` under it, with 16 pixels to
+        // spare, when it is on the page (not in a popup) and the page is shorter than its content.
+        function reveal(target: Item, roomBelow: real) {
             let onPage = false
             for (let up = target; up && !onPage; up = up.parent)
                 onPage = up === page.contentItem
@@ -181,7 +181,7 @@ Rectangle {
             const spare = 16
             const box = target.mapToItem(page.contentItem, 0, 0, target.width, target.height)
             const top = Math.max(0, box.y - spare)
-            const bottom = Math.min(page.contentHeight, box.y + box.height + spare)
+            const bottom = Math.min(page.contentHeight, box.y + box.height + roomBelow + spare)
             if (top < page.contentY || bottom - top > page.height)
                 page.contentY = top
             else if (bottom > page.contentY + page.height)
@@ -194,7 +194,7 @@ Rectangle {
             function onActiveFocusItemChanged() {
                 const focused = screen.Window.window.activeFocusItem
                 if (focused)
-                    page.reveal(focused)
+                    page.reveal(focused, 0)
             }
         }
 
@@ -401,6 +401,7 @@ Rectangle {
                         onLoadRequested: workspace.requestSubtitles()
                         onRetryRequested: workspace.requestSubtitles(true)
                         onSelectionEdited: selection => workspace.subtitles.selectById(selection)
+                        onRevealRequested: (target, roomBelow) => page.reveal(target, roomBelow)
                     }
 
                     Column {

@@ -111,11 +111,15 @@ ClipRequestPtr ClipWorkspaceViewModel::preview() const {
     }
 }
 
-QString ClipWorkspaceViewModel::durationText() const {
+void ClipWorkspaceViewModel::refreshDuration() {
     const ClipRequestPtr request = preview();
-    if (!request)
-        return {};
-    return u"Duration "_s + formatTimestamp(request->endSeconds() - request->startSeconds());
+    QString text =
+        request ? u"Duration "_s + formatTimestamp(request->endSeconds() - request->startSeconds())
+                : QString();
+    if (text == m_durationText)
+        return;
+    m_durationText = std::move(text);
+    Q_EMIT durationTextChanged();
 }
 
 QString ClipWorkspaceViewModel::quitQuestion(int unfinished) {
@@ -131,10 +135,9 @@ void ClipWorkspaceViewModel::start() {
     if (m_started || !isActive())
         return;
     // Until the remembered folder is read, the field shows the default one.
-    m_output = m_controller->outputDirectory();
+    setOutputInput(m_controller->outputDirectory());
     // From here on the link field's changes reach the subtitle choices.
     m_started = true;
-    Q_EMIT formChanged();
     startDetached(restoreOutputDirectory(), "Restoring the output folder");
     m_controller->initializeCache();
 }
@@ -156,11 +159,15 @@ QCoro::Task<void> ClipWorkspaceViewModel::restoreOutputDirectory() {
     if (!self || m_disposed)
         co_return;
     // An edit made meanwhile is already the controller's folder, so this leaves it alone.
-    const QString folder = m_controller->outputDirectory();
-    if (m_output != folder) {
-        m_output = folder;
-        Q_EMIT formChanged();
-    }
+    setOutputInput(m_controller->outputDirectory());
+}
+
+void ClipWorkspaceViewModel::setOutputInput(const QString &text) {
+    if (m_output == text)
+        return;
+    m_output = text;
+    Q_EMIT outputInputChanged();
+    refreshDuration();
 }
 
 void ClipWorkspaceViewModel::setInputText(Field field, const QString &text) {
@@ -170,7 +177,18 @@ void ClipWorkspaceViewModel::setInputText(Field field, const QString &text) {
     if (stored == text)
         return;
     stored = text;
-    Q_EMIT formChanged();
+    switch (field) {
+    case Field::UrlField:
+        Q_EMIT urlInputChanged();
+        break;
+    case Field::StartField:
+        Q_EMIT startInputChanged();
+        break;
+    case Field::EndField:
+        Q_EMIT endInputChanged();
+        break;
+    }
+    refreshDuration();
     if (field == Field::UrlField && m_started && !m_disposed)
         m_controller->setSubtitleSource(text);
 }
@@ -202,10 +220,7 @@ void ClipWorkspaceViewModel::inputChanged() {
 }
 
 void ClipWorkspaceViewModel::outputChanged(const QString &text) {
-    if (m_output != text) {
-        m_output = text;
-        Q_EMIT formChanged();
-    }
+    setOutputInput(text);
     if (isActive())
         m_controller->editOutputDirectory(text);
     inputChanged();
@@ -216,13 +231,13 @@ void ClipWorkspaceViewModel::setIncludeSubtitles(bool include) {
     if (include == m_includeSubtitles)
         return;
     m_includeSubtitles = include;
-    Q_EMIT formChanged();
+    Q_EMIT includeSubtitlesChanged();
 }
 
 void ClipWorkspaceViewModel::setQuality(VideoQuality quality) {
     if (quality != m_quality) {
         m_quality = quality;
-        Q_EMIT formChanged();
+        Q_EMIT qualityIndexChanged();
     }
     setFormError(std::nullopt);
 }
@@ -252,21 +267,21 @@ void ClipWorkspaceViewModel::setFormError(std::optional<QString> error) {
     if (error == m_formError)
         return;
     m_formError = std::move(error);
-    Q_EMIT formChanged();
+    Q_EMIT formErrorChanged();
 }
 
 void ClipWorkspaceViewModel::setCreating(bool creating) {
     if (creating == m_creating)
         return;
     m_creating = creating;
-    Q_EMIT formChanged();
+    Q_EMIT creatingChanged();
 }
 
 void ClipWorkspaceViewModel::setChoosingDirectory(bool choosing) {
     if (choosing == m_choosingDirectory)
         return;
     m_choosingDirectory = choosing;
-    Q_EMIT formChanged();
+    Q_EMIT choosingDirectoryChanged();
 }
 
 void ClipWorkspaceViewModel::createClip() {
@@ -343,10 +358,7 @@ QCoro::Task<void> ClipWorkspaceViewModel::chooseDirectoryAndWait() {
     if (!self || m_disposed)
         co_return;
     if (choice.folder) {
-        if (m_output != *choice.folder) {
-            m_output = *choice.folder;
-            Q_EMIT formChanged();
-        }
+        setOutputInput(*choice.folder);
         m_controller->editOutputDirectory(*choice.folder);
         setFormError(std::nullopt);
     } else if (choice.failure) {

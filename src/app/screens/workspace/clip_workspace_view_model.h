@@ -47,19 +47,21 @@ class ClipWorkspaceViewModel : public QObject {
     Q_PROPERTY(tessaro::DesktopPresence *desktop READ desktop NOTIFY controllerChanged)
     Q_PROPERTY(tessaro::CookieSetting *cookies READ cookies NOTIFY controllerChanged)
     Q_PROPERTY(tessaro::ToolSetup *setup READ setup NOTIFY controllerChanged)
-    Q_PROPERTY(QString urlInput READ urlInput NOTIFY formChanged)
-    Q_PROPERTY(QString startInput READ startInput NOTIFY formChanged)
-    Q_PROPERTY(QString endInput READ endInput NOTIFY formChanged)
-    Q_PROPERTY(QString outputInput READ outputInput NOTIFY formChanged)
-    Q_PROPERTY(
-        bool includeSubtitles READ includeSubtitles WRITE setIncludeSubtitles NOTIFY formChanged)
-    Q_PROPERTY(int qualityIndex READ qualityIndex WRITE setQualityIndex NOTIFY formChanged)
+    // Each of the form's values has a signal of its own: a keystroke in one field wakes only the
+    // bindings on that field (and the duration, when the keystroke changed it).
+    Q_PROPERTY(QString urlInput READ urlInput NOTIFY urlInputChanged)
+    Q_PROPERTY(QString startInput READ startInput NOTIFY startInputChanged)
+    Q_PROPERTY(QString endInput READ endInput NOTIFY endInputChanged)
+    Q_PROPERTY(QString outputInput READ outputInput NOTIFY outputInputChanged)
+    Q_PROPERTY(bool includeSubtitles READ includeSubtitles WRITE setIncludeSubtitles NOTIFY
+                   includeSubtitlesChanged)
+    Q_PROPERTY(int qualityIndex READ qualityIndex WRITE setQualityIndex NOTIFY qualityIndexChanged)
     Q_PROPERTY(QStringList qualityLabels READ qualityLabels CONSTANT)
-    Q_PROPERTY(bool choosingDirectory READ isChoosingDirectory NOTIFY formChanged)
-    Q_PROPERTY(bool creating READ isCreating NOTIFY formChanged)
-    Q_PROPERTY(QString formError READ formErrorText NOTIFY formChanged)
-    // "Duration mm:ss" while the form holds a valid request, else empty.
-    Q_PROPERTY(QString durationText READ durationText NOTIFY formChanged)
+    Q_PROPERTY(bool choosingDirectory READ isChoosingDirectory NOTIFY choosingDirectoryChanged)
+    Q_PROPERTY(bool creating READ isCreating NOTIFY creatingChanged)
+    Q_PROPERTY(QString formError READ formErrorText NOTIFY formErrorChanged)
+    // "Duration mm:ss" while the form holds a valid request, else empty; parsed once per edit.
+    Q_PROPERTY(QString durationText READ durationText NOTIFY durationTextChanged)
     // "Add to queue" while a clip is being made, "Create clip" otherwise.
     Q_PROPERTY(QString createButtonText READ createButtonText NOTIFY createButtonTextChanged)
 
@@ -122,7 +124,7 @@ public:
     [[nodiscard]] bool isActive() const { return m_controller && !m_disposed; }
     // The request the form holds now, or none while any field is invalid.
     [[nodiscard]] ClipRequestPtr preview() const;
-    [[nodiscard]] QString durationText() const;
+    [[nodiscard]] QString durationText() const { return m_durationText; }
     [[nodiscard]] QString createButtonText() const;
 
     // Shows the folder, follows the link for subtitles, restores the remembered folder and starts
@@ -166,7 +168,16 @@ public:
 
 Q_SIGNALS:
     void controllerChanged();
-    void formChanged();
+    void urlInputChanged();
+    void startInputChanged();
+    void endInputChanged();
+    void outputInputChanged();
+    void includeSubtitlesChanged();
+    void qualityIndexChanged();
+    void choosingDirectoryChanged();
+    void creatingChanged();
+    void formErrorChanged();
+    void durationTextChanged();
     void createButtonTextChanged();
     // The field should put its caret after its last character.
     void inputReplaced(tessaro::ClipWorkspaceViewModel::Field field);
@@ -176,6 +187,9 @@ Q_SIGNALS:
 
 private:
     void setInputText(Field field, const QString &text);
+    void setOutputInput(const QString &text);
+    // Parses the form once after an edit of a value the duration depends on.
+    void refreshDuration();
     void inputChanged();
     void setFormError(std::optional<QString> error);
     void setCreating(bool creating);
@@ -199,6 +213,7 @@ private:
     bool m_choosingDirectory = false;
     bool m_creating = false;
     std::optional<QString> m_formError;
+    QString m_durationText;
     bool m_started = false;
     bool m_disposed = false;
     FolderChooser m_folderChooser;

@@ -22,6 +22,10 @@ Rectangle {
     signal retryRequested()
     // The complete new selection, as track ids.
     signal selectionEdited(var selection)
+    // The suggestion list opened under `target` and wants `roomBelow` free beneath it: a page
+    // that scrolls makes that room (as it follows the focus), so that the list can open
+    // downwards instead of above the chips.
+    signal revealRequested(Item target, real roomBelow)
 
     // Starts afresh: an empty search and a closed list (the selection is kept).
     function reset() {
@@ -45,7 +49,10 @@ Rectangle {
         onFocusReleaseRequested: field.focus = false
         onScrollRequested: trackId => suggestions.scrollTo(trackId)
         onScrollToTopRequested: suggestions.scrollToTop()
-        onOverlayShownChanged: suggestions.relayout()
+        onOverlayShownChanged: {
+            suggestions.makeRoom()
+            suggestions.relayout()
+        }
     }
 
     OutsidePressWatcher {
@@ -113,6 +120,8 @@ Rectangle {
             Accessible.searchEdit: true
 
             onTextEdited: pickerState.textEdited(text)
+            // Chips that come or go move the field: the room below it is asked for again.
+            onYChanged: suggestions.makeRoom()
             onActiveFocusChanged: pickerState.focusChanged(activeFocus)
             // Before the field's own keys: the arrows, Enter and Escape drive the list.
             Keys.onPressed: event => event.accepted = pickerState.key(event.key, event.modifiers)
@@ -183,9 +192,14 @@ Rectangle {
         readonly property real listHeight: list.count > 0 ? list.count * pickerState.rowHeight
                                                           : emptyText.implicitHeight + 24
 
+        function makeRoom() {
+            if (pickerState.overlayShown)
+                picker.revealRequested(field, pickerState.roomBelowFor(listHeight))
+        }
         function relayout() {
+            // Above the field it stands clear of the whole picker: the chips stay clickable.
             const next = pickerState.overlayShown
-                ? pickerState.placeSuggestions(field, T.Overlay.overlay) : ({});
+                ? pickerState.placeSuggestions(field, picker, T.Overlay.overlay) : ({});
             if (JSON.stringify(next) !== JSON.stringify(placement))
                 placement = next;
         }
@@ -201,6 +215,8 @@ Rectangle {
             if (visible)
                 list.contentY = list.originY;
         }
+
+        onListHeightChanged: makeRoom()
 
         parent: T.Overlay.overlay
         visible: pickerState.overlayShown && placed

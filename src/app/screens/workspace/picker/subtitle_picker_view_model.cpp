@@ -374,17 +374,19 @@ bool SubtitlePickerViewModel::key(int key, int modifiers, bool pressed) {
     return false;
 }
 
-QVariantMap SubtitlePickerViewModel::placeSuggestions(QQuickItem *field,
+QVariantMap SubtitlePickerViewModel::placeSuggestions(QQuickItem *field, QQuickItem *head,
                                                       QQuickItem *overlay) const {
     if (!field || !overlay)
         return {};
+    const qreal clearAbove = head ? -field->mapFromItem(head, QPointF(0, 0)).y() : 0;
     // The field's transformation onto the overlay, from where three of its points land.
     const QPointF origin = field->mapToItem(overlay, QPointF(0, 0));
     const QPointF xAxis = field->mapToItem(overlay, QPointF(1, 0)) - origin;
     const QPointF yAxis = field->mapToItem(overlay, QPointF(0, 1)) - origin;
     const QTransform toOverlay(xAxis.x(), xAxis.y(), yAxis.x(), yAxis.y(), origin.x(), origin.y());
     const std::optional<PopupPlacement> placement =
-        buildPopup(toOverlay, field->size(), QRectF(0, 0, overlay->width(), overlay->height()));
+        buildPopup(toOverlay, field->size(), QRectF(0, 0, overlay->width(), overlay->height()), {},
+                   {}, clearAbove);
     if (!placement)
         return {};
     return {

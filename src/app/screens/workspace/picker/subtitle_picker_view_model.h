@@ -5,6 +5,7 @@
 #pragma once
 
 #include "controllers/subtitle_track_list_model.h"
+#include "controls/popup_placement.h"
 #include "domain/subtitle_track.h"
 
 #include <QObject>
@@ -92,6 +93,12 @@ public:
     // track is no longer offered.
     [[nodiscard]] Q_INVOKABLE qreal scrollTarget(const QString &trackId, qreal offset,
                                                  qreal viewportHeight, qreal maxOffset) const;
+    // The room a list of `listHeight` wants under the field, for a page to make by scrolling: its
+    // height, but at least the room below which it would open upwards and at most its tallest.
+    [[nodiscard]] Q_INVOKABLE static qreal roomBelowFor(qreal listHeight) {
+        return qBound(PopupPlacement::preferredRoomBelow, listHeight,
+                      PopupPlacement::maximumHeight);
+    }
     // Whether the floating list is to be shown now.
     [[nodiscard]] bool overlayWanted() const;
 
@@ -117,8 +124,10 @@ public:
     Q_INVOKABLE bool key(int key, int modifiers, bool pressed = true);
 
     // The floating list's place against `field`, in the coordinates of `overlay`: left, width,
-    // maxHeight, edge and upwards; an empty map when nothing is to be shown.
-    Q_INVOKABLE QVariantMap placeSuggestions(QQuickItem *field, QQuickItem *overlay) const;
+    // maxHeight, edge and upwards; an empty map when nothing is to be shown. Opening upwards it
+    // stays clear of `head` too (the picker, whose chips stand above the field).
+    Q_INVOKABLE QVariantMap placeSuggestions(QQuickItem *field, QQuickItem *head,
+                                             QQuickItem *overlay) const;
 
 Q_SIGNALS:
     void tracksChanged();

@@ -26,34 +26,32 @@ void ClipQueueListModel::setSourceModel(QAbstractItemModel *model) {
     QIdentityProxyModel::setSourceModel(model);
 }
 
-QVariant ClipQueueListModel::sourceRole(const QModelIndex &index, const QByteArray &name) const {
+QVariant ClipQueueListModel::sourceRole(const QModelIndex &index,
+                                        ClipJobListModel::Role role) const {
     const QAbstractItemModel *source = sourceModel();
     if (!source)
         return {};
-    return source->data(mapToSource(index), source->roleNames().key(name, -1));
+    return source->data(mapToSource(index), role);
 }
 
 void ClipQueueListModel::closeBlocksWithoutMessage(const QModelIndex &first,
                                                    const QModelIndex &last) {
     const QAbstractItemModel *source = sourceModel();
-    const int jobIdRole = source->roleNames().key("jobId");
-    const int errorRole = source->roleNames().key("error");
-    const int warningRole = source->roleNames().key("warning");
     for (int row = first.row(); row <= last.row(); ++row) {
         const QModelIndex index = source->index(row, 0);
-        const QString id = source->data(index, jobIdRole).toString();
-        if (source->data(index, errorRole).toString().isEmpty())
+        const QString id = source->data(index, ClipJobListModel::JobIdRole).toString();
+        if (source->data(index, ClipJobListModel::ErrorRole).toString().isEmpty())
             m_openErrors.remove(id);
-        if (source->data(index, warningRole).toString().isEmpty())
+        if (source->data(index, ClipJobListModel::WarningRole).toString().isEmpty())
             m_openWarnings.remove(id);
     }
 }
 
 void ClipQueueListModel::forgetRows(int first, int last) {
     const QAbstractItemModel *source = sourceModel();
-    const int jobIdRole = source->roleNames().key("jobId");
     for (int row = first; row <= last; ++row) {
-        const QString id = source->data(source->index(row, 0), jobIdRole).toString();
+        const QString id =
+            source->data(source->index(row, 0), ClipJobListModel::JobIdRole).toString();
         m_openErrors.remove(id);
         m_openWarnings.remove(id);
     }
@@ -66,21 +64,21 @@ QVariant ClipQueueListModel::data(const QModelIndex &index, int role) const {
         return {};
     switch (role) {
     case StatusTextRole: {
-        const QVariant progress = sourceRole(index, "progress");
-        return jobStatusText(ClipJobStatus(sourceRole(index, "status").toInt()),
+        const QVariant progress = sourceRole(index, ClipJobListModel::ProgressRole);
+        return jobStatusText(ClipJobStatus(sourceRole(index, ClipJobListModel::StatusRole).toInt()),
                              progress.isValid() ? std::optional<double>(progress.toDouble())
                                                 : std::nullopt);
     }
     case ErrorHeadRole:
-        return messageHead(sourceRole(index, "error").toString());
+        return messageHead(sourceRole(index, ClipJobListModel::ErrorRole).toString());
     case WarningHeadRole:
-        return messageHead(sourceRole(index, "warning").toString());
+        return messageHead(sourceRole(index, ClipJobListModel::WarningRole).toString());
     case OutputLabelRole:
-        return outputFolderLabel(sourceRole(index, "outputPath").toString());
+        return outputFolderLabel(sourceRole(index, ClipJobListModel::OutputPathRole).toString());
     case ErrorOpenRole:
-        return m_openErrors.contains(sourceRole(index, "jobId").toString());
+        return m_openErrors.contains(sourceRole(index, ClipJobListModel::JobIdRole).toString());
     case WarningOpenRole:
-        return m_openWarnings.contains(sourceRole(index, "jobId").toString());
+        return m_openWarnings.contains(sourceRole(index, ClipJobListModel::JobIdRole).toString());
     default:
         return {};
     }
@@ -113,14 +111,14 @@ bool ClipQueueListModel::setData(const QModelIndex &index, const QVariant &value
     bool hasMessage = false;
     if (role == ErrorOpenRole) {
         open = &m_openErrors;
-        hasMessage = !sourceRole(index, "error").toString().isEmpty();
+        hasMessage = !sourceRole(index, ClipJobListModel::ErrorRole).toString().isEmpty();
     } else if (role == WarningOpenRole) {
         open = &m_openWarnings;
-        hasMessage = !sourceRole(index, "warning").toString().isEmpty();
+        hasMessage = !sourceRole(index, ClipJobListModel::WarningRole).toString().isEmpty();
     } else {
         return false;
     }
-    const QString id = sourceRole(index, "jobId").toString();
+    const QString id = sourceRole(index, ClipJobListModel::JobIdRole).toString();
     // A job without the message has no block to open.
     const bool wanted = value.toBool() && hasMessage;
     if (open->contains(id) == wanted)

@@ -2,8 +2,10 @@
 // queue's rules (the status with its percentage, the first line of a message, the saved clip's
 // path as shown) and whether a card's error or warning block is open. The open state lives here
 // by job id because list delegates are destroyed when they scroll out of view; it ends with its
-// message or its job.
+// message or its job. Its source is a ClipJobListModel, read by that model's role enums.
 #pragma once
+
+#include "controllers/clip_job_list_model.h"
 
 #include <QIdentityProxyModel>
 #include <QSet>
@@ -36,7 +38,7 @@ public:
     bool setData(const QModelIndex &index, const QVariant &value, int role) override;
 
 private:
-    [[nodiscard]] QVariant sourceRole(const QModelIndex &index, const QByteArray &name) const;
+    [[nodiscard]] QVariant sourceRole(const QModelIndex &index, ClipJobListModel::Role role) const;
     void closeBlocksWithoutMessage(const QModelIndex &first, const QModelIndex &last);
     void forgetRows(int first, int last);
 
