@@ -286,6 +286,11 @@ Rectangle {
                         Accessible.description: toolTip
                     }
 
+                    VideoFactsLine {
+                        width: parent.width
+                        details: workspace.details
+                    }
+
                     Grid {
                         id: times
                         width: parent.width
@@ -307,6 +312,10 @@ Rectangle {
                             text: workspace.startInput
                             onTextEdited: workspace.linkInputChanged(ClipWorkspaceViewModel.StartField,
                                                                      text)
+                            Keys.onPressed: event => {
+                                event.accepted = workspace.nudge(ClipWorkspaceViewModel.StartField,
+                                    ClipWorkspaceViewModel.nudgeStep(event.key, event.modifiers))
+                            }
                             Accessible.name: label
                             Accessible.description: toolTip
                         }
@@ -322,9 +331,52 @@ Rectangle {
                             text: workspace.endInput
                             onTextEdited: workspace.linkInputChanged(ClipWorkspaceViewModel.EndField,
                                                                      text)
+                            Keys.onPressed: event => {
+                                event.accepted = workspace.nudge(ClipWorkspaceViewModel.EndField,
+                                    ClipWorkspaceViewModel.nudgeStep(event.key, event.modifiers))
+                            }
                             Accessible.name: label
                             Accessible.description: toolTip
                         }
+                    }
+
+                    Row {
+                        objectName: "framePictures"
+                        width: parent.width
+                        spacing: 16
+                        visible: workspace.previews !== null
+                                 && (workspace.previews.start.timeText.length > 0
+                                     || workspace.previews.end.timeText.length > 0)
+                        FrameTile {
+                            objectName: "frameTileStart"
+                            width: (parent.width - parent.spacing) / 2
+                            side: "Start"
+                            picture: workspace.previews ? workspace.previews.start : null
+                            onClicked: startField.forceActiveFocus()
+                        }
+                        FrameTile {
+                            objectName: "frameTileEnd"
+                            width: (parent.width - parent.spacing) / 2
+                            side: "End"
+                            picture: workspace.previews ? workspace.previews.end : null
+                            onClicked: endField.forceActiveFocus()
+                        }
+                    }
+
+                    AppDropDown {
+                        objectName: "chapterDropDown"
+                        width: parent.width
+                        visible: count > 0
+                        label: "Chapter"
+                        toolTip: "Fills Start and End with the chapter's range."
+                        model: workspace.details ? workspace.details.chapterLabels : []
+                        currentIndex: workspace.chapterIndex
+                        displayText: currentIndex < 0 ? "No chapter" : currentText
+                        onActivated: index => {
+                            workspace.chooseChapter(index)
+                            currentIndex = Qt.binding(() => workspace.chapterIndex)
+                        }
+                        Accessible.name: label
                     }
 
                     AppText {
