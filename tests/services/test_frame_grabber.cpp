@@ -90,11 +90,15 @@ private Q_SLOTS:
         QVERIFY(m_fake.isValid());
         QVERIFY(m_served.isValid());
         // 20 seconds with a key frame each second, the index first, as a streaming site serves.
-        m_video = m_served.filePath(u"video.mp4"_s);
-        QVERIFY(
-            runFfmpeg({u"-f"_s, u"lavfi"_s, u"-i"_s, u"testsrc=size=640x360:rate=25:duration=20"_s,
-                       u"-c:v"_s, u"libx264"_s, u"-preset"_s, u"ultrafast"_s, u"-g"_s, u"25"_s,
-                       u"-pix_fmt"_s, u"yuv420p"_s, u"-movflags"_s, u"+faststart"_s, m_video}));
+        // Loud uncompressed noise makes it 30 MB: much more than the sockets on both sides hold,
+        // so that what the server sent is close to what ffmpeg read.
+        m_video = m_served.filePath(u"video.mov"_s);
+        QVERIFY(runFfmpeg({u"-f"_s, u"lavfi"_s, u"-i"_s,
+                           u"testsrc=size=640x360:rate=25:duration=20"_s, u"-f"_s, u"lavfi"_s,
+                           u"-i"_s, u"anoisesrc=d=20:r=192000"_s, u"-ac"_s, u"2"_s, u"-c:v"_s,
+                           u"libx264"_s, u"-preset"_s, u"ultrafast"_s, u"-g"_s, u"25"_s,
+                           u"-pix_fmt"_s, u"yuv420p"_s, u"-c:a"_s, u"pcm_s32le"_s, u"-movflags"_s,
+                           u"+faststart"_s, m_video}));
         m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_server.start(u"python3"_s, {qEnvironmentVariable("TESSARO_SOURCE_DIR") +
                                           u"/tests/support/release-server.py"_s,
@@ -122,7 +126,7 @@ private Q_SLOTS:
         const QString picture = m_served.filePath(u"picture.png"_s);
         const qint64 sentBefore = bytesSent();
         const auto made = runTask(grabber.grab(overHttp ? servedUrl() : m_video, seconds, picture));
-        QVERIFY2(!made.error, qPrintable(errorText(made.error)));
+        QVERIFY2(!made.error, qPrintable(made.error ? errorText(made.error) : QString()));
         const QImage image(picture);
         QCOMPARE(image.height(), FrameGrabber::pictureHeight);
         QCOMPARE(image.width(), 320);
