@@ -314,7 +314,7 @@ Rectangle {
                                                                      text)
                             Keys.onPressed: event => {
                                 event.accepted = workspace.nudge(ClipWorkspaceViewModel.StartField,
-                                    ClipWorkspaceViewModel.nudgeStep(event.key, event.modifiers))
+                                    workspace.nudgeStep(event.key, event.modifiers))
                             }
                             Accessible.name: label
                             Accessible.description: toolTip
@@ -333,7 +333,7 @@ Rectangle {
                                                                      text)
                             Keys.onPressed: event => {
                                 event.accepted = workspace.nudge(ClipWorkspaceViewModel.EndField,
-                                    ClipWorkspaceViewModel.nudgeStep(event.key, event.modifiers))
+                                    workspace.nudgeStep(event.key, event.modifiers))
                             }
                             Accessible.name: label
                             Accessible.description: toolTip
@@ -364,17 +364,24 @@ Rectangle {
                     }
 
                     AppDropDown {
+                        id: chapterDropDown
                         objectName: "chapterDropDown"
                         width: parent.width
                         visible: count > 0
                         label: "Chapter"
                         toolTip: "Fills Start and End with the chapter's range."
                         model: workspace.details ? workspace.details.chapterLabels : []
-                        currentIndex: workspace.chapterIndex
-                        displayText: currentIndex < 0 ? "No chapter" : currentText
-                        onActivated: index => {
-                            workspace.chooseChapter(index)
-                            currentIndex = Qt.binding(() => workspace.chapterIndex)
+                        // What the times match decides, never the combo box's own choice of a
+                        // first entry when its model arrives.
+                        displayText: workspace.chapterIndex < 0 || workspace.chapterIndex >= count
+                                     ? "No chapter" : model[workspace.chapterIndex]
+                        onActivated: index => workspace.chooseChapter(index)
+                        onCountChanged: Qt.callLater(() => currentIndex = workspace.chapterIndex)
+                        Connections {
+                            target: workspace
+                            function onChapterIndexChanged() {
+                                chapterDropDown.currentIndex = workspace.chapterIndex
+                            }
                         }
                         Accessible.name: label
                     }

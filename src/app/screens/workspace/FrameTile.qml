@@ -31,7 +31,7 @@ T.AbstractButton {
             width: parent.width
             height: parent.height - caption.height
             radius: 8
-            color: AppTheme.colors.surfaceVariant
+            color: AppTheme.colors.surfaceContainerHighest
             clip: true
 
             Image {
