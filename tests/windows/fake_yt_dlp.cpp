@@ -415,6 +415,8 @@ bool hasOption(const std::vector<std::string> &options, const char *name) {
 }
 
 std::string kindOf(const std::vector<std::string> &options) {
+    if (hasOption(options, "-g") || hasOption(options, "--get-url"))
+        return "url";
     if (hasOption(options, "--skip-download") && hasOption(options, "--write-info-json"))
         return "metadata";
     if (hasOption(options, "--write-subs"))

@@ -340,29 +340,6 @@ Rectangle {
                         }
                     }
 
-                    Row {
-                        objectName: "framePictures"
-                        width: parent.width
-                        spacing: 16
-                        visible: workspace.previews !== null
-                                 && (workspace.previews.start.timeText.length > 0
-                                     || workspace.previews.end.timeText.length > 0)
-                        FrameTile {
-                            objectName: "frameTileStart"
-                            width: (parent.width - parent.spacing) / 2
-                            side: "Start"
-                            picture: workspace.previews ? workspace.previews.start : null
-                            onClicked: startField.forceActiveFocus()
-                        }
-                        FrameTile {
-                            objectName: "frameTileEnd"
-                            width: (parent.width - parent.spacing) / 2
-                            side: "End"
-                            picture: workspace.previews ? workspace.previews.end : null
-                            onClicked: endField.forceActiveFocus()
-                        }
-                    }
-
                     AppDropDown {
                         id: chapterDropDown
                         objectName: "chapterDropDown"
@@ -384,6 +361,29 @@ Rectangle {
                             }
                         }
                         Accessible.name: label
+                    }
+
+                    Row {
+                        objectName: "framePictures"
+                        width: parent.width
+                        spacing: 16
+                        visible: workspace.previews !== null
+                                 && (workspace.previews.start.timeText.length > 0
+                                     || workspace.previews.end.timeText.length > 0)
+                        FrameTile {
+                            objectName: "frameTileStart"
+                            width: (parent.width - parent.spacing) / 2
+                            side: "Start"
+                            picture: workspace.previews ? workspace.previews.start : null
+                            onClicked: startField.forceActiveFocus()
+                        }
+                        FrameTile {
+                            objectName: "frameTileEnd"
+                            width: (parent.width - parent.spacing) / 2
+                            side: "End"
+                            picture: workspace.previews ? workspace.previews.end : null
+                            onClicked: endField.forceActiveFocus()
+                        }
                     }
 
                     AppText {
