@@ -124,6 +124,19 @@ int main(int argc, char **argv) {
     const QString stream =
         u"http://127.0.0.1:%1/source.mp4"_s.arg(server.readLine().trimmed().toInt());
 
+    {
+        // The machine's own share: the same timer with nothing else to do, for comparison.
+        bench::TimerLatenessProbe idle;
+        idle.start();
+        QEventLoop loop;
+        QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+        loop.exec();
+        idle.stop();
+        std::printf("idle, for comparison\n  worst timer lateness    %.2f ms; ticks over 16 ms: "
+                    "%lld\n",
+                    idle.worstLatenessNs() / 1e6,
+                    static_cast<long long>(idle.ticksOverThreshold()));
+    }
     measure("cached source", BundledTools(tools), source, {});
     measure("through the loopback server", BundledTools(tools), {}, stream);
     server.closeWriteChannel();

@@ -18,7 +18,8 @@ namespace tessaro {
 namespace {
 
 const QString loadFailedLabel = u"Unable to load subtitle choices. Retry this video."_s;
-const QString detailsFailedLabel = u"Unable to load the video's details."_s;
+// The form puts "Could not load the video's details. " in front.
+const QString detailsFailedLabel = u"yt-dlp failed"_s;
 
 // yt-dlp reads "%" in an output template as the start of a field, so the folder's own "%" signs
 // are doubled; the file name keeps its field.
