@@ -5,6 +5,8 @@
 
 #include "controllers/clip_controller.h"
 #include "domain/clip_request.h"
+#include "domain/time_text.h"
+#include "domain/video_facts.h"
 #include "services/clip_pipeline.h"
 #include "services/output_folder_preferences.h"
 #include "support/error_text.h"
@@ -50,6 +52,8 @@ QCoro::Task<int> ClipCommand::run() {
         // Two awaits, not one on a conditional of two tasks: g++ 12 destroys that task twice.
         if (m_options.listSubtitles)
             co_return co_await listSubtitles();
+        if (m_options.showInfo)
+            co_return co_await showInfo();
         co_return co_await makeClip();
     } catch (const std::exception &failure) {
         // Refused requests: the form's own messages.
@@ -89,7 +93,41 @@ QCoro::Task<int> ClipCommand::listSubtitles() {
     co_return saved;
 }
 
+QCoro::Task<int> ClipCommand::showInfo() {
+    QCoro::Task<VideoFacts> loading = m_controller->details()->factsFor(m_options.url);
+    const VideoFacts facts = co_await std::move(loading);
+    if (m_stopping)
+        co_return co_await waitForStopped();
+    QString listing = facts.title + u'\n' +
+                      (facts.lengthSeconds ? formatTimestamp(*facts.lengthSeconds) : u"unknown"_s) +
+                      u'\n';
+    for (const VideoChapter &chapter : facts.chapters) {
+        listing += formatTimestamp(chapter.startSeconds) + u'\t' +
+                   formatTimestamp(chapter.endSeconds) + u'\t' + chapter.title + u'\n';
+    }
+    if (!writeText(stdout, listing)) {
+        const QString reason = qt_error_string(errno);
+        printError(u"The video's details could not be written to standard output: "_s + reason);
+        co_return failed;
+    }
+    co_return saved;
+}
+
+QCoro::Task<void> ClipCommand::takeChapterRange() {
+    QCoro::Task<VideoFacts> loading = m_controller->details()->factsFor(m_options.url);
+    const VideoFacts facts = co_await std::move(loading);
+    const VideoChapter chapter = facts.chapter(*m_options.chapter);
+    m_options.start = formatTimestamp(chapter.startSeconds);
+    m_options.end = formatTimestamp(chapter.endSeconds);
+}
+
 QCoro::Task<int> ClipCommand::makeClip() {
+    if (m_options.chapter) {
+        (void)YouTubeLink::parse(m_options.url);
+        co_await takeChapterRange();
+        if (m_stopping)
+            co_return co_await waitForStopped();
+    }
     ClipRequest::Fields fields;
     fields.url = m_options.url;
     fields.start = m_options.start;

@@ -45,6 +45,9 @@ public:
 
 private:
     QCoro::Task<int> listSubtitles();
+    QCoro::Task<int> showInfo();
+    // Start and End from the chapter the options name.
+    QCoro::Task<void> takeChapterRange();
     QCoro::Task<int> makeClip();
     QCoro::Task<QString> outputDirectory();
     QCoro::Task<void> chooseSubtitles(QString url);

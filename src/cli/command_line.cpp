@@ -55,6 +55,10 @@ Options:
       --subs CODES    embed subtitles: comma-separated track codes such as en,de
       --auto-subs     also offer automatic and auto-translated tracks
       --list-subs     print the video's subtitle tracks (label, code, kind) and exit
+      --info          print the video's title, its length and its chapters (start, end,
+                      title; one a line) and exit
+      --chapter NAME  clip the chapter of that name, or of that number (1 is the first),
+                      instead of --start and --end
       --cookies-from-browser NAME
                       let yt-dlp read YouTube's cookies from this browser (firefox,
                       chrome, chromium, edge, brave, opera, vivaldi, safari), for
@@ -125,12 +129,14 @@ CommandLine CommandLine::parse(const QStringList &arguments) {
     const QCommandLineOption subs(u"subs"_s, {}, u"CODES"_s);
     const QCommandLineOption autoSubs(u"auto-subs"_s);
     const QCommandLineOption listSubs(u"list-subs"_s);
+    const QCommandLineOption info(u"info"_s);
+    const QCommandLineOption chapter(u"chapter"_s, {}, u"NAME"_s);
     const QCommandLineOption cookiesFromBrowser(u"cookies-from-browser"_s, {}, u"NAME"_s);
     const QCommandLineOption cookiesFile(u"cookies"_s, {}, u"FILE"_s);
     const QCommandLineOption help(QStringList{u"h"_s, u"help"_s});
     const QCommandLineOption version(u"version"_s);
-    parser.addOptions({start, end, quality, output, subs, autoSubs, listSubs, cookiesFromBrowser,
-                       cookiesFile, help, version});
+    parser.addOptions({start, end, quality, output, subs, autoSubs, listSubs, info, chapter,
+                       cookiesFromBrowser, cookiesFile, help, version});
     const QCommandLineOption tools(u"tools"_s);
     const QCommandLineOption updateYtDlp(u"update-yt-dlp"_s);
     const QCommandLineOption getTools(u"get-tools"_s);
@@ -162,8 +168,14 @@ CommandLine CommandLine::parse(const QStringList &arguments) {
     if (positional.size() > 1)
         return usageError(u"Unexpected argument '%1': give one video URL."_s.arg(positional.at(1)));
 
+    if (parser.isSet(chapter) && (parser.isSet(start) || parser.isSet(end)))
+        return usageError(u"Give either --chapter or --start and --end, not both."_s);
+
     ClipOptions &options = result.options;
     options.url = positional.first();
+    if (parser.isSet(chapter))
+        options.chapter = parser.value(chapter);
+    options.showInfo = parser.isSet(info);
     options.start = parser.value(start);
     options.end = parser.value(end);
     if (parser.isSet(quality)) {

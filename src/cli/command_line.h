@@ -31,6 +31,10 @@ struct ClipOptions {
     bool listSubtitles = false;
     // --cookies-from-browser NAME or --cookies FILE; none without them.
     CookieSource cookies;
+    // --info: the video's facts instead of a clip.
+    bool showInfo = false;
+    // --chapter: the range comes from the chapter of this name or number.
+    std::optional<QString> chapter;
 };
 
 struct CommandLine {

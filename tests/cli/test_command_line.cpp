@@ -138,6 +138,9 @@ private Q_SLOTS:
         QTest::addRow("a tool action with a URL")
             << QStringList{u"--get-tools"_s, u"URL"_s}
             << u"Unexpected argument 'URL': --get-tools takes no URL."_s;
+        QTest::addRow("a chapter and times")
+            << QStringList{u"--chapter"_s, u"Intro"_s, u"-e"_s, u"10"_s, u"URL"_s}
+            << u"Give either --chapter or --start and --end, not both."_s;
         QTest::addRow("unknown quality")
             << QStringList{u"-q"_s, u"8k"_s, u"URL"_s}
             << u"Unknown quality '8k': use best, 2160, 1440, 1080, 720, 480 or 360."_s;

@@ -24,6 +24,11 @@ namespace tessaro {
 
 namespace {
 
+// JSON written with single quotes, which read better in a C++ string.
+QByteArray quoted(const char *json) {
+    return QByteArray(json).replace('\'', '"');
+}
+
 const QString videoId = u"aBc123_-XyZ"_s;
 const QString watchUrl = u"https://www.youtube.com/watch?v="_s + videoId;
 
@@ -426,6 +431,36 @@ private Q_SLOTS:
         QTEST(result.out, "listing");
         QCOMPARE(result.err, QString());
         QCOMPARE(m_fake->callKinds(), QStringList{u"metadata"_s});
+    }
+
+    // --info, and --chapter for the range, from the one metadata call: the fake yt-dlp describes
+    // a media file with the chapters beside it.
+    void showsTheVideosFactsAndClipsAChapter() {
+        const QString media = home(u"talk.mp4"_s);
+        QVERIFY(test::makeMedia(media, test::MediaSpec{true, true, 4}));
+        QFile chapters(media + u".chapters.json"_s);
+        QVERIFY(chapters.open(QIODevice::WriteOnly));
+        chapters.write(quoted("[{'start_time': 0, 'end_time': 1, 'title': 'Intro'}, {'start_time': "
+                              "1, 'end_time': 4, 'title': 'Main part'}]"));
+        chapters.close();
+        m_fake->setScenario(
+            {{u"metadata"_s, QJsonObject{{u"video"_s, media}, {u"title"_s, u"A talk"_s}}},
+             {u"download"_s, download(4)}});
+        const Run info = run({u"--info"_s, watchUrl});
+        QCOMPARE(info.exitCode, 0);
+        QCOMPARE(info.out, u"A talk\n00:04\n00:00\t00:01\tIntro\n00:01\t00:04\tMain part\n"_s);
+        QCOMPARE(info.err, QString());
+
+        const Run clip = run({u"--chapter"_s, u"2"_s, u"-o"_s, home(u"clips"_s), watchUrl});
+        QCOMPARE(clip.exitCode, 0);
+        QVERIFY2(clip.out.endsWith(u".mkv\n"_s), qPrintable(clip.err));
+        QCOMPARE(m_fake->callKinds(), (QStringList{u"metadata"_s, u"metadata"_s, u"download"_s}));
+
+        const Run unknown = run({u"--chapter"_s, u"Outro"_s, u"-o"_s, home(u"clips"_s), watchUrl});
+        QCOMPARE(unknown.exitCode, 1);
+        QCOMPARE(unknown.err,
+                 u"error: The video has no chapter \u201cOutro\u201d: give a title or a "
+                 u"number from 1 to 2.\n"_s);
     }
 
     // The clip is whole, but whoever reads standard output never learns of it.

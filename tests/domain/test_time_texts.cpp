@@ -29,6 +29,60 @@ template <typename F> QString failureOf(F &&f) {
 class TestTimeTexts : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // Up/Down and Shift+Up/Down in Start and End: clamped to the video, the typed form kept.
+    void nudging_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qint64>("delta");
+        QTest::addColumn<std::optional<qint64>>("length");
+        QTest::addColumn<std::optional<QString>>("expected");
+        const std::optional<qint64> unknown;
+        const std::optional<qint64> tenMinutes(600);
+        QTest::addRow("seconds up")
+            << u"90"_s << qint64(1) << tenMinutes << std::optional<QString>(u"91"_s);
+        QTest::addRow("never below 0")
+            << u"0:05"_s << qint64(-10) << tenMinutes << std::optional<QString>(u"0:00"_s);
+        QTest::addRow("at 0 going down")
+            << u"0"_s << qint64(-1) << tenMinutes << std::optional<QString>(u"0"_s);
+        QTest::addRow("never past the length")
+            << u"09:55"_s << qint64(10) << tenMinutes << std::optional<QString>(u"10:00"_s);
+        QTest::addRow("at the length going up")
+            << u"600"_s << qint64(1) << tenMinutes << std::optional<QString>(u"600"_s);
+        QTest::addRow("no length: no upper bound but the largest time")
+            << u"2147483640"_s << qint64(10) << unknown << std::optional<QString>(u"2147483647"_s);
+        QTest::addRow("mm:ss across the hour stays mm:ss")
+            << u"59:59"_s << qint64(1) << unknown << std::optional<QString>(u"60:00"_s);
+        QTest::addRow("h:mm:ss down across the hour")
+            << u"1:00:00"_s << qint64(-1) << unknown << std::optional<QString>(u"0:59:59"_s);
+        QTest::addRow("hh:mm:ss keeps its width")
+            << u"01:59:55"_s << qint64(10) << unknown << std::optional<QString>(u"02:00:05"_s);
+        QTest::addRow("units from the largest used")
+            << u"1m55s"_s << qint64(10) << unknown << std::optional<QString>(u"2m5s"_s);
+        QTest::addRow("seconds unit stays seconds")
+            << u"90s"_s << qint64(10) << unknown << std::optional<QString>(u"100s"_s);
+        QTest::addRow("hours unit across the hour")
+            << u"59m59s"_s << qint64(1) << unknown << std::optional<QString>(u"60m"_s);
+        QTest::addRow("blank counts as 0")
+            << u""_s << qint64(10) << tenMinutes << std::optional<QString>(u"00:10"_s);
+        QTest::addRow("a link is not moved") << u"https://youtu.be/aBc123_-XyZ?t=5"_s << qint64(1)
+                                             << tenMinutes << std::optional<QString>();
+        QTest::addRow("a typo is not moved")
+            << u"1:6x"_s << qint64(1) << tenMinutes << std::optional<QString>();
+    }
+    void nudging() {
+        QFETCH(QString, text);
+        QFETCH(qint64, delta);
+        QFETCH(std::optional<qint64>, length);
+        QFETCH(std::optional<QString>, expected);
+        QCOMPARE(nudgeTimeText(text, delta, length), expected);
+        // What comes back is a time the form reads.
+        if (expected)
+            QCOMPARE(
+                parseTimeText(*expected, u"Start"_s),
+                (std::min)(std::max(qint64(0),
+                                    (text.isEmpty() ? 0 : parseTimeText(text, u"Start"_s)) + delta),
+                           length.value_or(maxTimeSeconds)));
+    }
+
     void acceptedTimes_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<qint64>("expected");

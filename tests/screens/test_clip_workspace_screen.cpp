@@ -656,6 +656,69 @@ private Q_SLOTS:
         QVERIFY(item(u"chooseFolderButton"_s)->isEnabled());
     }
 
+    // A pasted link shows the video's facts; a chapter picked from the drop-down fills Start and
+    // End, and the pictures of both frames follow; a slow picture of an older time never shows.
+    void aChapterFillsTheRangeAndBothFramesShow() {
+        QGuiApplication::clipboard()->setText(canonical);
+        click(item(u"urlField"_s));
+        key(Qt::Key_V, Qt::ControlModifier);
+        QTRY_VERIFY(m_harness->catalog && m_harness->catalog->videoLoads.size() == 1);
+        m_harness->catalog->videoLoads[0].result.resolve(VideoMetadata{
+            VideoFacts{u"A talk about frames"_s, 600, {{u"Intro"_s, 0, 90}, {u"Main"_s, 90, 600}}},
+            {}});
+        QQuickItem *chapters = item(u"chapterDropDown"_s);
+        QTRY_VERIFY(chapters->isVisible());
+        QCOMPARE(item(u"videoFactsLine"_s)->property("text").toString(),
+                 u"A talk about frames \u00b7 10:00"_s);
+        QCOMPARE(chapters->property("displayText").toString(), u"No chapter"_s);
+
+        // The keyboard's way through the drop-down: each step chooses.
+        chapters->forceActiveFocus();
+        key(Qt::Key_Down);
+        key(Qt::Key_Down);
+        QCOMPARE(model()->startInput(), u"01:30"_s);
+        QCOMPARE(model()->endInput(), u"10:00"_s);
+        QCOMPARE(chapters->property("displayText").toString(), u"Main  01:30\u201310:00"_s);
+
+        // Both pictures drawn, each the frame of its time (the End one just before the end).
+        QQuickItem *start = item(u"framePictureStart"_s);
+        QQuickItem *end = item(u"framePictureEnd"_s);
+        const auto shownShade = [this](QQuickItem *picture) {
+            const QImage frame = grabFrame(*m_view);
+            const QPointF centre =
+                picture->mapToScene(QPointF(picture->width() / 2, picture->height() / 2));
+            return frame.pixelColor((centre * frame.devicePixelRatio()).toPoint());
+        };
+        QTRY_COMPARE(shownShade(start), FakeFrameGrabber::shadeOf(90));
+        QTRY_COMPARE(shownShade(end), FakeFrameGrabber::shadeOf(599));
+        // Each picture is one control that names its time.
+        QAccessibleInterface *tile =
+            QAccessible::queryAccessibleInterface(item(u"frameTileStart"_s));
+        QVERIFY(tile);
+        QCOMPARE(tile->text(QAccessible::Name), u"Frame at Start 01:30"_s);
+        renderLightAndDark(u"workspace-chapter-wide"_s);
+        m_view->resize(700, 1100);
+        QTest::qWait(0);
+        renderLightAndDark(u"workspace-chapter-compact"_s);
+        m_view->resize(1200, 800);
+
+        // Typing a time that no chapter has: no chapter; an older picture that comes late never
+        // replaces the newer one.
+        m_harness->frames->hold = true;
+        const qsizetype before = m_harness->frames->grabs.size();
+        typeInto(u"startField"_s, u"2:00"_s);
+        QCOMPARE(chapters->property("displayText").toString(), u"No chapter"_s);
+        QTRY_COMPARE(m_harness->frames->grabs.size(), before + 1);
+        key(Qt::Key_Up, Qt::ShiftModifier); // nudged to 02:10 while 2:00 is still being drawn
+        QCOMPARE(model()->startInput(), u"2:10"_s);
+        QTRY_COMPARE(m_harness->frames->grabs.size(), before + 2);
+        m_harness->frames->grabs[before + 1].result.resolve(true);
+        QTRY_COMPARE(shownShade(start), FakeFrameGrabber::shadeOf(130));
+        m_harness->frames->grabs[before].result.resolve(true);
+        QTRY_COMPARE(m_harness->frames->drawn, before + 2);
+        QCOMPARE(shownShade(start), FakeFrameGrabber::shadeOf(130));
+    }
+
     void theDurationShowsOnceTheFormIsValid() {
         QQuickItem *preview = item(u"durationPreview"_s);
         QVERIFY(!preview->isVisible());

@@ -577,6 +577,74 @@ private Q_SLOTS:
         QCOMPARE(w.controller->subtitleVideoId(), u"aBc123_-XyZ"_s);
     }
 
+    // The video's facts: loaded once per video with the call that also lists its subtitles,
+    // kept for the session, a newer link winning; the chapters fill the range; End past the
+    // video's end is refused with its length.
+    void theVideosFactsOnTheForm() {
+        Workspace w;
+        w.model->start();
+        w.model->setIncludeSubtitles(false);
+        w.model->outputChanged(u"/tmp/clips"_s);
+        VideoDetails *details = w.model->details();
+        w.model->linkInputChanged(Field::UrlField, canonical);
+        QVERIFY(details->isLoading());
+        QCOMPARE(w.h.catalog->videoLoads.size(), 1);
+        QCOMPARE(w.h.catalog->videoLoads[0].url, canonical);
+
+        // Another video meanwhile: its load starts, and the first one's answer counts for nothing
+        // on the form (it is kept for later).
+        w.model->linkInputChanged(Field::UrlField, otherCanonical);
+        QCOMPARE(w.h.catalog->videoLoads.size(), 2);
+        w.h.catalog->videoLoads[0].result.resolve(
+            VideoMetadata{VideoFacts{u"Talk"_s, 600, {{u"Intro"_s, 0, 90}, {u"Main"_s, 90, 600}}},
+                          SubtitleTrackList{manual(u"en"_s)}});
+        QTest::qWait(0);
+        QVERIFY(!details->isKnown());
+        w.h.catalog->videoLoads[1].result.reject(FormatFailure(u"Video unavailable."_s));
+        QTRY_COMPARE(
+            details->error(),
+            std::optional<QString>(u"Could not load the video's details. Video unavailable."_s));
+        QVERIFY(!details->isLoading());
+
+        // Back to the first video: its facts at once, without another call.
+        w.model->linkInputChanged(Field::UrlField, u"https://youtu.be/dQw4w9WgXcQ"_s);
+        QCOMPARE(w.h.catalog->videoLoads.size(), 2);
+        QCOMPARE(details->title(), u"Talk"_s);
+        QCOMPARE(details->lengthText(), u"10:00"_s);
+        QCOMPARE(details->chapterLabels(),
+                 (QStringList{u"Intro  00:00\u201301:30"_s, u"Main  01:30\u201310:00"_s}));
+        QCOMPARE(details->error(), std::nullopt);
+
+        QCOMPARE(w.model->chapterIndex(), -1);
+        w.model->chooseChapter(1);
+        QCOMPARE(w.model->startInput(), u"01:30"_s);
+        QCOMPARE(w.model->endInput(), u"10:00"_s);
+        QCOMPARE(w.model->chapterIndex(), 1);
+        w.model->linkInputChanged(Field::EndField, u"9:5"_s);
+        QCOMPARE(w.model->chapterIndex(), -1);
+        w.model->linkInputChanged(Field::EndField, u"600"_s); // the same range in another form
+        QCOMPARE(w.model->chapterIndex(), 1);
+
+        // Nudged within the video, in the form typed.
+        QVERIFY(w.model->nudge(Field::EndField, 10));
+        QCOMPARE(w.model->endInput(), u"600"_s);
+        QVERIFY(w.model->nudge(Field::StartField, -10));
+        QCOMPARE(w.model->startInput(), u"01:20"_s);
+
+        w.model->linkInputChanged(Field::EndField, u"10:01"_s);
+        QCOMPARE(w.createOnce(), u"End time exceeds the video duration (10:00)."_s);
+        QCOMPARE(w.controller->jobCount(), 0);
+
+        // The subtitle languages come from the same call: no second one.
+        w.model->linkInputChanged(Field::EndField, u"10:00"_s);
+        w.model->setIncludeSubtitles(true);
+        QCOMPARE(w.createOnce(), std::nullopt);
+        QCOMPARE(w.controller->jobCount(), 1);
+        QCOMPARE(w.h.catalog->loads.size(), 0);
+        QCOMPARE(w.controller->jobs().first()->request->subtitleTracks(),
+                 SubtitleTrackList{manual(u"en"_s)});
+    }
+
     void disposeStopsTheController() {
         Workspace w;
         w.model->start();

@@ -21,6 +21,11 @@ namespace tessaro {
 
 namespace {
 
+// JSON written with single quotes, which read better in a C++ string.
+QByteArray quoted(const char *json) {
+    return QByteArray(json).replace('\'', '"');
+}
+
 const QString invalidMetadata = u"Invalid subtitle metadata. Retry this video."_s;
 const QString invalidCatalog = u"Invalid subtitle catalog. Retry this video."_s;
 
@@ -171,6 +176,66 @@ class TestSubtitleMetadata : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // The facts in the same file: the chapters as the drop-down lists them (title and range).
+    void videoFacts_data() {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<std::optional<qint64>>("length");
+        QTest::addColumn<QStringList>("chapters");
+        const auto chapters = [](const char *list) {
+            return QByteArray(quoted("{'title':'Talk','duration':600.4,'chapters':")) + list + '}';
+        };
+        QTest::addRow("first from zero, last to the end")
+            << chapters(quoted("[{'start_time':0,'end_time':90,'title':'Intro'}, "
+                               "{'start_time':90,'end_time':598.0,'title':'Main'}]"))
+            << u"Talk"_s << std::optional<qint64>(600)
+            << QStringList{u"Intro  00:00\u201301:30"_s, u"Main  01:30\u201310:00"_s};
+        QTest::addRow("a single chapter")
+            << chapters(quoted("[{'start_time':0,'end_time':600.4,'title':'All'}]")) << u"Talk"_s
+            << std::optional<qint64>(600) << QStringList{u"All  00:00\u201310:00"_s};
+        QTest::addRow("duplicated names stay apart by range")
+            << chapters(quoted("[{'start_time':0,'end_time':60,'title':'Song'}, "
+                               "{'start_time':60,'end_time':120,'title':'Song'}]"))
+            << u"Talk"_s << std::optional<qint64>(600)
+            << QStringList{u"Song  00:00\u201301:00"_s, u"Song  01:00\u201310:00"_s};
+        QTest::addRow("names in other scripts, out of order, ends missing")
+            << chapters(quoted(
+                   "[{'start_time':300.6,'title':'第二章'}, {'start_time':0,'title':'مقدمة'}]"))
+            << u"Talk"_s << std::optional<qint64>(600)
+            << QStringList{u"مقدمة  00:00–05:01"_s, u"第二章  05:01–10:00"_s};
+        QTest::addRow("blank titles and empty ranges")
+            << chapters(quoted("[{'start_time':0,'end_time':0.2,'title':'Blip'}, "
+                               "{'start_time':0,'end_time':30,'title':'  '}, "
+                               "{'start_time':30,'end_time':700,'title':'Rest'}, "
+                               "{'start_time':650,'end_time':700,'title':'Past'}]"))
+            << u"Talk"_s << std::optional<qint64>(600)
+            << QStringList{u"Chapter 1  00:00\u201300:30"_s, u"Rest  00:30\u201310:00"_s};
+        QTest::addRow("no chapters")
+            << QByteArray(quoted("{'title':' Talk ','duration':61,'chapters':null}")) << u"Talk"_s
+            << std::optional<qint64>(61) << QStringList{};
+        QTest::addRow("no duration: the last chapter ends where the file says")
+            << QByteArray(quoted("{'title':'Live','duration':'N/A', "
+                                 "'chapters':[{'start_time':0,'end_time':10,'title':'A'}]}"))
+            << u"Live"_s << std::optional<qint64>() << QStringList{u"A  00:00\u201300:10"_s};
+        QTest::addRow("facts missing, tracks still read")
+            << QByteArray(quoted("{'subtitles':{'en':[{'ext':'vtt','url':'https://s/en'}]}}"))
+            << QString() << std::optional<qint64>() << QStringList{};
+    }
+    void videoFacts() {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, title);
+        QFETCH(std::optional<qint64>, length);
+        QFETCH(QStringList, chapters);
+        const VideoMetadata metadata = parseVideoMetadata(json);
+        QCOMPARE(metadata.facts.title, title);
+        QCOMPARE(metadata.facts.lengthSeconds, length);
+        QStringList labels;
+        for (const VideoChapter &chapter : metadata.facts.chapters)
+            labels << chapter.label();
+        QCOMPARE(labels, chapters);
+        QCOMPARE(metadata.tracks, parseSubtitleMetadata(json));
+    }
+
     void malformedEntriesAreSkipped_data() {
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<QStringList>("expected");

@@ -4,12 +4,15 @@
 
 #include "controllers/clip_controller.h"
 #include "services/clip_pipeline.h"
+#include "services/frame_grabber.h"
 #include "services/output_folder_preferences.h"
 #include "services/subtitle_catalog.h"
 #include "support/failures.h"
 
+#include <QColor>
 #include <QCoroFuture>
 #include <QCoroTimer>
+#include <QImage>
 #include <QPromise>
 #include <QStringList>
 
@@ -139,7 +142,14 @@ public:
         Pending<SubtitleTrackList> result;
     };
 
+    struct VideoLoad {
+        QString url;
+        Pending<VideoMetadata> result;
+    };
+
     QList<Load> loads;
+    // The metadata calls for the video's facts, each waiting as the loads do.
+    QList<VideoLoad> videoLoads;
     bool disposed = false;
 
     QCoro::Task<SubtitleTrackList> load(QString url) override {
@@ -147,7 +157,54 @@ public:
         const QFuture<SubtitleTrackList> result = loads.last().result.future();
         co_return co_await result;
     }
+    QCoro::Task<VideoMetadata> loadVideo(QString url) override {
+        videoLoads.append(VideoLoad{url, {}});
+        const QFuture<VideoMetadata> result = videoLoads.last().result.future();
+        co_return co_await result;
+    }
     void dispose() override { disposed = true; }
+};
+
+// Frames without ffmpeg: every picture is drawn at once (unless held), a grey whose shade
+// follows the time, so that a test can tell which time a picture shows.
+class FakeFrameGrabber : public FrameGrabber {
+public:
+    struct Grab {
+        QString source;
+        double seconds = 0;
+        QString path;
+        Pending<bool> result;
+    };
+
+    QList<Grab> grabs;
+    // Held grabs wait until the test settles them; others draw at once.
+    bool hold = false;
+    // Pictures written so far.
+    qsizetype drawn = 0;
+
+    QCoro::Task<std::optional<LocalSource>> cachedSource(QString) override {
+        co_return LocalSource{u"/cached/source.137.mp4"_s, nullptr};
+    }
+    QCoro::Task<QString> streamUrl(QString) override { co_return u"http://127.0.0.1:9/none"_s; }
+    QCoro::Task<void> grab(QString source, double seconds, QString pngPath) override {
+        grabs.append(Grab{source, seconds, pngPath, {}});
+        if (hold) {
+            const QFuture<bool> done = grabs.last().result.future();
+            co_await done;
+        }
+        QImage picture(320, 180, QImage::Format_RGB32);
+        picture.fill(shadeOf(seconds));
+        if (!picture.save(pngPath))
+            throw FormatFailure(u"The picture could not be written."_s);
+        ++drawn;
+    }
+    void dispose() override {}
+
+    // The grey a picture of the frame at `seconds` is filled with.
+    [[nodiscard]] static QColor shadeOf(double seconds) {
+        const int level = 40 + int(seconds) % 200;
+        return QColor(level, level, level);
+    }
 };
 
 class FakePreferences : public OutputFolderPreferences {
@@ -190,6 +247,7 @@ struct ControllerHarness {
     // What every pipeline built so far was asked, readable after the pipeline is gone.
     std::shared_ptr<QStringList> pipelineEvents = std::make_shared<QStringList>();
     FakeCatalog *catalog = nullptr;
+    FakeFrameGrabber *frames = nullptr;
     FakePreferences *preferences = nullptr;
     int pipelinesMade = 0;
     int catalogsMade = 0;
@@ -217,6 +275,11 @@ struct ControllerHarness {
             auto made = std::make_unique<FakeCatalog>();
             catalog = made.get();
             ++catalogsMade;
+            return made;
+        };
+        services.makeFrameGrabber = [this](const BundledTools &) {
+            auto made = std::make_unique<FakeFrameGrabber>();
+            frames = made.get();
             return made;
         };
         auto prefs = std::make_unique<FakePreferences>();

@@ -83,6 +83,8 @@ def options(argv):
 
 def kind_of(argv):
     opts = options(argv)
+    if "-g" in opts or "--get-url" in opts:
+        return "url"
     if "--skip-download" in opts and "--write-info-json" in opts:
         return "metadata"
     if "--write-subs" in opts:
@@ -279,6 +281,43 @@ def failure_action(action, argv):
     return {"stderr": sample["stderr"], "exitCode": sample["exitCode"]}
 
 
+def media_duration(path):
+    result = subprocess.run(
+        [shutil.which("ffprobe") or "/usr/bin/ffprobe", "-v", "error", "-show_entries",
+         "format=duration", "-of", "default=noprint_wrappers=1:nokey=1", path],
+        stdin=subprocess.DEVNULL, capture_output=True, text=True)
+    try:
+        return float(result.stdout.strip())
+    except ValueError:
+        return None
+
+
+def write_info_json(action, template, argv):
+    """The metadata call for a video that stands for a media file ("video", relative to the source
+    tree): metadata.info.json with the id, the title (the action's, else the file's stem), the
+    media's duration and the chapters of VIDEO.chapters.json beside it (null without one, as
+    yt-dlp writes for a video without chapters), and empty subtitle tables."""
+    media = os.path.join(source_dir(), action["video"])
+    chapters = None
+    if os.path.exists(media + ".chapters.json"):
+        with open(media + ".chapters.json", encoding="utf-8") as f:
+            chapters = json.load(f)
+    address = argv[argv.index("--") + 1] if "--" in argv else ""
+    match = re.search(r"[?&]v=([A-Za-z0-9_-]{11})", address)
+    info = {
+        "id": match.group(1) if match else "NA",
+        "title": action.get("title", os.path.splitext(os.path.basename(media))[0]),
+        "duration": media_duration(media),
+        "chapters": chapters,
+        "subtitles": {},
+        "automatic_captions": {},
+    }
+    path = os.path.join(os.path.dirname(expand(template, {})), "metadata.info.json")
+    os.makedirs(os.path.dirname(path) or ".", exist_ok=True)
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(info, f, ensure_ascii=False)
+
+
 def finish(action, template=None):
     """Performs an action's files, output, wait and exit code. A call that hangs is one killed
     mid-download: its media files stay partial, under yt-dlp's ".part" names."""
@@ -361,6 +400,8 @@ def main():
         print(f"[download] {action.get('title', 'NA')} does not pass filter (!is_live), skipping ..")
         sys.exit(0)
     print_to_files(argv, action)
+    if kind == "metadata" and "video" in action:
+        write_info_json(action, template, argv)
     finish(action, template)
 
 

@@ -455,6 +455,8 @@ void refuseUnknownOptions(const std::vector<std::string> &options) {
 }
 
 std::string kindOf(const std::vector<std::string> &options) {
+    if (hasOption(options, "-g") || hasOption(options, "--get-url"))
+        return "url";
     if (hasOption(options, "--skip-download") && hasOption(options, "--write-info-json"))
         return "metadata";
     if (hasOption(options, "--write-subs"))

@@ -16,6 +16,19 @@ ClipController::ClipController(Services services, QObject *parent)
     m_queue = new JobQueue([this] { return pipeline(); }, m_cache, m_tools, this);
     m_queue->setRateLimitDelay(m_services.rateLimitDelay);
     m_subtitles = new SubtitleChoices([this] { return subtitleCatalog(); }, m_tools, this);
+    // One metadata call serves both: the tracks it lists are kept for the subtitle choices.
+    m_details = new VideoDetails([this] { return subtitleCatalog(); }, m_tools,
+                                 [this](const QString &videoId, const SubtitleTrackList &tracks) {
+                                     m_subtitles->offerTracks(videoId, tracks);
+                                 },
+                                 this);
+    m_previews = new FramePreviews(
+        [this]() -> std::shared_ptr<FrameGrabber> {
+            if (m_services.makeFrameGrabber)
+                return m_services.makeFrameGrabber(m_bundledTools);
+            return std::make_shared<FrameGrabber>(m_bundledTools, std::make_shared<SourceCache>());
+        },
+        m_tools, this);
     m_outputFolder = new OutputFolder(std::move(m_services.preferences), this);
     m_setup = new ToolSetup(m_bundledTools, m_tools->toolInventory(), m_tools->toolsGate(),
                             std::move(m_services.makeFetcher), this);
@@ -27,6 +40,7 @@ ClipController::ClipController(Services services, QObject *parent)
             m_pipeline->setCookies(m_cookies->source());
         if (m_subtitleCatalog)
             m_subtitleCatalog->setCookies(m_cookies->source());
+        m_previews->setCookies(m_cookies->source());
         relayChange();
     });
     connect(m_setup, &ToolSetup::changed, this, &ClipController::relayChange);
@@ -49,6 +63,8 @@ ClipController::ClipController(Services services, QObject *parent)
     connect(m_cache, &CacheMaintenance::changed, this, &ClipController::relayChange);
     connect(m_queue, &JobQueue::changed, this, &ClipController::relayChange);
     connect(m_subtitles, &SubtitleChoices::changed, this, &ClipController::relayChange);
+    connect(m_details, &VideoDetails::changed, this, &ClipController::relayChange);
+    connect(m_previews, &FramePreviews::changed, this, &ClipController::relayChange);
     connect(m_outputFolder, &OutputFolder::changed, this, &ClipController::relayChange);
 }
 
@@ -86,6 +102,8 @@ void ClipController::dispose() {
     m_disposed = true;
     m_queue->dispose();
     m_subtitles->dispose();
+    m_details->dispose();
+    m_previews->dispose();
     m_cache->dispose();
     m_outputFolder->dispose();
     m_tools->dispose();

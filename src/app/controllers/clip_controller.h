@@ -1,18 +1,21 @@
 // The application controller: the one object between the workspace screen and the work. It is
 // made of one part per concern: the job queue and the loop that drains it, the subtitle choices
-// of the form, the source-cache maintenance, the output folder with its persistence, and the
-// tools' versions and updates. Views bind to the parts' own properties; changed() follows every
+// of the form, the facts of the form's video and the pictures of its Start and End, the
+// source-cache maintenance, the output folder with its persistence, and the tools' versions and
+// updates. Views bind to the parts' own properties; changed() follows every
 // state change of any part, once; after dispose() nothing changes or is signalled any more.
 #pragma once
 
 #include "controllers/cache_maintenance.h"
 #include "controllers/cookie_setting.h"
 #include "controllers/desktop_presence.h"
+#include "controllers/frame_previews.h"
 #include "controllers/job_queue.h"
 #include "controllers/output_folder.h"
 #include "controllers/subtitle_choices.h"
 #include "controllers/tool_setup.h"
 #include "controllers/tool_updates.h"
+#include "controllers/video_details.h"
 #include "domain/clip_job.h"
 #include "domain/subtitle_track.h"
 #include "services/bundled_tools.h"
@@ -41,6 +44,8 @@ class TESSARO_APP_EXPORT ClipController : public QObject {
 
     Q_PROPERTY(tessaro::JobQueue *queue READ queue CONSTANT)
     Q_PROPERTY(tessaro::SubtitleChoices *subtitles READ subtitles CONSTANT)
+    Q_PROPERTY(tessaro::VideoDetails *details READ details CONSTANT)
+    Q_PROPERTY(tessaro::FramePreviews *previews READ previews CONSTANT)
     Q_PROPERTY(tessaro::CacheMaintenance *cache READ cache CONSTANT)
     Q_PROPERTY(tessaro::OutputFolder *outputFolder READ outputFolder CONSTANT)
     Q_PROPERTY(tessaro::ToolUpdates *tools READ tools CONSTANT)
@@ -58,6 +63,7 @@ public:
         std::optional<BundledTools> tools;
         std::function<std::unique_ptr<ClipPipeline>(const BundledTools &)> makePipeline;
         std::function<std::unique_ptr<SubtitleCatalog>(const BundledTools &)> makeCatalog;
+        std::function<std::unique_ptr<FrameGrabber>(const BundledTools &)> makeFrameGrabber;
         std::unique_ptr<OutputFolderPreferences> preferences;
         std::chrono::milliseconds cacheInterval = std::chrono::hours(1);
         // How long a job refused for too many requests waits before its one more try.
@@ -79,6 +85,8 @@ public:
 
     [[nodiscard]] JobQueue *queue() const { return m_queue; }
     [[nodiscard]] SubtitleChoices *subtitles() const { return m_subtitles; }
+    [[nodiscard]] VideoDetails *details() const { return m_details; }
+    [[nodiscard]] FramePreviews *previews() const { return m_previews; }
     [[nodiscard]] CacheMaintenance *cache() const { return m_cache; }
     [[nodiscard]] OutputFolder *outputFolder() const { return m_outputFolder; }
     [[nodiscard]] ToolUpdates *tools() const { return m_tools; }
@@ -211,6 +219,8 @@ private:
     CacheMaintenance *m_cache;
     JobQueue *m_queue;
     SubtitleChoices *m_subtitles;
+    VideoDetails *m_details;
+    FramePreviews *m_previews;
     OutputFolder *m_outputFolder;
     DesktopPresence *m_desktop = nullptr;
     ToolSetup *m_setup;

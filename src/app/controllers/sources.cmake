@@ -23,4 +23,8 @@ list(APPEND APP_SOURCES
     controllers/tool_setup.h
     controllers/tool_updates.cpp
     controllers/tool_updates.h
+    controllers/frame_previews.cpp
+    controllers/frame_previews.h
+    controllers/video_details.cpp
+    controllers/video_details.h
 )

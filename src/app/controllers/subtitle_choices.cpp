@@ -94,6 +94,14 @@ AsyncOperation SubtitleChoices::loadTracks(const QString &link, bool retry) {
         return {};
     if (m_error && !retry)
         return {};
+    if (const auto offered = m_offered.constFind(*m_videoId); offered != m_offered.cend()) {
+        const SubtitleTrackList tracks = *offered;
+        update([&] {
+            m_error.reset();
+            acceptTracks(tracks);
+        });
+        return {};
+    }
     const std::optional<YouTubeLink> parsed = YouTubeLink::tryParse(link);
     if (!parsed)
         return {};
@@ -142,21 +150,7 @@ QCoro::Task<void> SubtitleChoices::runLoad(QString url, quint64 generation,
             m_error = u"Could not load subtitle languages. Retry or turn Download subs off. "_s +
                       m_failure;
         } else {
-            std::stable_sort(tracks.begin(), tracks.end(),
-                             [](const SubtitleTrack &a, const SubtitleTrack &b) {
-                                 if (a.kind() != b.kind())
-                                     return int(a.kind()) < int(b.kind());
-                                 return a.label() < b.label();
-                             });
-            m_available = tracks;
-            m_loaded = true;
-            m_selection = {};
-            const auto english =
-                std::find_if(tracks.cbegin(), tracks.cend(), [](const SubtitleTrack &track) {
-                    return track.kind() == SubtitleKind::manual && track.code() == u"en"_s;
-                });
-            if (english != tracks.cend())
-                m_selection = {*english};
+            acceptTracks(tracks);
         }
         m_load.reset();
     });
@@ -172,6 +166,28 @@ QCoro::Task<void> SubtitleChoices::runLoad(QString url, quint64 generation,
         if (hint)
             update([&] { m_error = *m_error + u' ' + *hint; });
     }
+}
+
+void SubtitleChoices::acceptTracks(SubtitleTrackList tracks) {
+    std::stable_sort(tracks.begin(), tracks.end(),
+                     [](const SubtitleTrack &a, const SubtitleTrack &b) {
+                         if (a.kind() != b.kind())
+                             return int(a.kind()) < int(b.kind());
+                         return a.label() < b.label();
+                     });
+    m_available = tracks;
+    m_loaded = true;
+    m_selection = {};
+    const auto english =
+        std::find_if(tracks.cbegin(), tracks.cend(), [](const SubtitleTrack &track) {
+            return track.kind() == SubtitleKind::manual && track.code() == u"en"_s;
+        });
+    if (english != tracks.cend())
+        m_selection = {*english};
+}
+
+void SubtitleChoices::offerTracks(const QString &videoId, const SubtitleTrackList &tracks) {
+    m_offered.insert(videoId, tracks);
 }
 
 void SubtitleChoices::select(const SubtitleTrackList &tracks) {

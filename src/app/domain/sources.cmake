@@ -9,6 +9,8 @@ list(APPEND APP_SOURCES
     domain/subtitle_track.h
     domain/time_text.cpp
     domain/time_text.h
+    domain/video_facts.cpp
+    domain/video_facts.h
     domain/video_quality.cpp
     domain/video_quality.h
     domain/youtube_link.cpp

@@ -4,6 +4,9 @@
 
 #include <QRegularExpression>
 
+#include <QStringList>
+
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <utility>
@@ -88,6 +91,54 @@ QString formatTimestamp(qint64 seconds) {
         text += QString::number(hours) + u':';
     text += u"%1:%2"_s.arg(minutes, 2, 10, QChar(u'0')).arg(secs, 2, 10, QChar(u'0'));
     return text;
+}
+
+} // namespace tessaro
+
+namespace tessaro {
+
+std::optional<QString> nudgeTimeText(const QString &text, qint64 deltaSeconds,
+                                     std::optional<qint64> lengthSeconds) {
+    const QString typed = text.trimmed().toLower();
+    qint64 value = 0;
+    if (!typed.isEmpty()) {
+        try {
+            value = parseTimeText(typed, QString());
+        } catch (const FormatFailure &) {
+            return std::nullopt;
+        }
+    }
+    const qint64 upper = std::min(lengthSeconds.value_or(maxTimeSeconds), maxTimeSeconds);
+    const qint64 moved = std::clamp(value + deltaSeconds, qint64(0), std::max(upper, qint64(0)));
+    const auto padded = [](qint64 number, qsizetype width) {
+        return QString::number(number).rightJustified(width, u'0');
+    };
+    const QStringList colonParts = typed.split(u':');
+    if (typed.isEmpty())
+        return formatTimestamp(moved);
+    if (colonParts.size() == 1 && typed.back().isDigit())
+        return QString::number(moved);
+    if (colonParts.size() == 2) {
+        return padded(moved / 60, colonParts[0].size()) + u':' + padded(moved % 60, 2);
+    }
+    if (colonParts.size() == 3) {
+        return padded(moved / 3600, colonParts[0].size()) + u':' + padded(moved % 3600 / 60, 2) +
+               u':' + padded(moved % 60, 2);
+    }
+    // Units: from the largest one the text used down to seconds, the empty ones left out.
+    const qint64 top = typed.contains(u'h') ? 3600 : typed.contains(u'm') ? 60 : 1;
+    QString written;
+    qint64 rest = moved;
+    for (const auto &[factor, unit] :
+         {std::pair{qint64(3600), u'h'}, std::pair{qint64(60), u'm'}, std::pair{qint64(1), u's'}}) {
+        if (factor > top)
+            continue;
+        const qint64 amount = rest / factor;
+        rest %= factor;
+        if (amount > 0 || (factor == 1 && written.isEmpty()))
+            written += QString::number(amount) + unit;
+    }
+    return written;
 }
 
 } // namespace tessaro

@@ -3,9 +3,11 @@ list(APPEND APP_QML_FILES
     screens/workspace/CacheProblemRow.qml
     screens/workspace/ClipWorkspace.qml
     screens/workspace/FolderChooserDialog.qml
+    screens/workspace/FrameTile.qml
     screens/workspace/OutputFolderField.qml
     screens/workspace/QuitDialog.qml
     screens/workspace/ToolsRow.qml
+    screens/workspace/VideoFactsLine.qml
     screens/workspace/header/AboutDialog.qml
     screens/workspace/header/BrandHeader.qml
     screens/workspace/header/SettingsMenu.qml

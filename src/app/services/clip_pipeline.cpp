@@ -1,5 +1,6 @@
 #include "services/clip_pipeline.h"
 
+#include "domain/video_facts.h"
 #include "services/clip_encoder.h"
 #include "services/clip_subtitles.h"
 #include "services/pipeline_state.h"
@@ -89,8 +90,7 @@ void checkEndTime(const ClipRequest &request, const SourceRecord &source) {
     // Half a second of slack: the reported duration may fall just short of the last frame.
     if (double(request.endSeconds()) > *source.duration + 0.5) {
         const auto whole = qint64(std::floor(*source.duration));
-        throw FormatFailure(u"End time exceeds the video duration ("_s + formatTimestamp(whole) +
-                            u")."_s);
+        throw FormatFailure(endPastVideoMessage(whole));
     }
 }
 

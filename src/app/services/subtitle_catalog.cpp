@@ -20,6 +20,8 @@ namespace tessaro {
 namespace {
 
 const QString loadFailedLabel = u"Unable to load subtitle choices. Retry this video."_s;
+// The form puts "Could not load the video's details. " in front.
+const QString detailsFailedLabel = u"yt-dlp failed"_s;
 
 // yt-dlp reads "%" in an output template as the start of a field, so the folder's own "%" signs
 // are doubled; the file name keeps its field.
@@ -46,11 +48,13 @@ struct SubtitleCatalog::Private {
 
     // Holds the state by a shared pointer, never the catalog itself: the catalog may be destroyed
     // while a load waits, and the load must still clean up its runner and folder.
-    static QCoro::Task<SubtitleTrackList> load(std::shared_ptr<Private> self, QString url);
+    // One metadata call; `failedLabel` names what its failure costs the caller.
+    static QCoro::Task<VideoMetadata> load(std::shared_ptr<Private> self, QString url,
+                                           QString failedLabel);
 };
 
-QCoro::Task<SubtitleTrackList> SubtitleCatalog::Private::load(std::shared_ptr<Private> self,
-                                                              QString url) {
+QCoro::Task<VideoMetadata> SubtitleCatalog::Private::load(std::shared_ptr<Private> self,
+                                                          QString url, QString failedLabel) {
     const YouTubeLink link = YouTubeLink::parse(url);
     self->ensureActive();
     const CookieSource cookies = self->cookies;
@@ -60,7 +64,7 @@ QCoro::Task<SubtitleTrackList> SubtitleCatalog::Private::load(std::shared_ptr<Pr
     QString folder;
     // Held while the listing lasts, so that a sweep tells this live folder from a dead run's.
     std::shared_ptr<QLockFile> folderLock;
-    SubtitleTrackList tracks;
+    VideoMetadata metadata;
     std::exception_ptr failure;
     try {
         auto makeFolder = [] {
@@ -80,13 +84,13 @@ QCoro::Task<SubtitleTrackList> SubtitleCatalog::Private::load(std::shared_ptr<Pr
         arguments << u"--"_s << link.url();
         const ToolResult result = co_await runner->run(self->tools.executable(u"yt-dlp"_s),
                                                        arguments, {}, self->timeLimit);
-        result.requireSuccess(loadFailedLabel);
+        result.requireSuccess(failedLabel);
         self->ensureActive();
 
         // yt-dlp undoubles the "%" signs, so the file is found under the folder's plain path.
-        const QString metadata = QDir(folder).filePath(u"metadata.info.json"_s);
-        auto read = [metadata] { return readSubtitleMetadata(metadata); };
-        tracks = co_await fileWork::offThread(read);
+        const QString file = QDir(folder).filePath(u"metadata.info.json"_s);
+        auto read = [file] { return readVideoMetadata(file); };
+        metadata = co_await fileWork::offThread(read);
         self->ensureActive();
     } catch (...) {
         failure = std::current_exception();
@@ -101,7 +105,7 @@ QCoro::Task<SubtitleTrackList> SubtitleCatalog::Private::load(std::shared_ptr<Pr
     folderLock.reset();
     if (failure)
         std::rethrow_exception(failure);
-    co_return tracks;
+    co_return metadata;
 }
 
 SubtitleCatalog::SubtitleCatalog(BundledTools tools) : d(std::make_shared<Private>()) {
@@ -113,7 +117,13 @@ SubtitleCatalog::~SubtitleCatalog() {
 }
 
 QCoro::Task<SubtitleTrackList> SubtitleCatalog::load(QString url) {
-    return Private::load(d, std::move(url));
+    QCoro::Task<VideoMetadata> loading = Private::load(d, std::move(url), loadFailedLabel);
+    const VideoMetadata metadata = co_await std::move(loading);
+    co_return metadata.tracks;
+}
+
+QCoro::Task<VideoMetadata> SubtitleCatalog::loadVideo(QString url) {
+    return Private::load(d, std::move(url), detailsFailedLabel);
 }
 
 void SubtitleCatalog::dispose() {

@@ -1,9 +1,11 @@
-// Lists the subtitle tracks a video offers, from the metadata yt-dlp writes for it.
+// Lists the subtitle tracks a video offers, from the metadata yt-dlp writes for it. The same call
+// also tells the video's title, length and chapters (loadVideo).
 #pragma once
 
 #include "domain/subtitle_track.h"
 #include "services/bundled_tools.h"
 #include "services/cookie_source.h"
+#include "services/subtitle_metadata.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -21,6 +23,9 @@ public:
 
     // `url` is any link form YouTubeLink::parse accepts. Yields the sorted track list.
     virtual QCoro::Task<SubtitleTrackList> load(QString url);
+    // The same metadata call, read for the video's facts as well as its tracks; its failure is
+    // labelled for the facts.
+    virtual QCoro::Task<VideoMetadata> loadVideo(QString url);
     // Stops every load in progress; later loads fail with "Subtitle loading was stopped.".
     virtual void dispose();
 

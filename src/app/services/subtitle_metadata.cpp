@@ -186,9 +186,7 @@ bool isLoneScalar(const QByteArray &json) {
     return error.error == QJsonParseError::NoError && wrapped.array().size() == 1;
 }
 
-} // namespace
-
-SubtitleTrackList parseSubtitleMetadata(const QByteArray &json) {
+QJsonObject metadataObject(const QByteArray &json) {
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(json, &error);
     if (error.error != QJsonParseError::NoError) {
@@ -200,8 +198,10 @@ SubtitleTrackList parseSubtitleMetadata(const QByteArray &json) {
     }
     if (!document.isObject())
         throw FormatFailure(invalidMetadata);
-    const QJsonObject root = document.object();
+    return document.object();
+}
 
+SubtitleTrackList tracksOf(const QJsonObject &root) {
     SubtitleTrackList tracks;
     collectTracks(root, u"subtitles", false, tracks);
     collectTracks(root, u"automatic_captions", true, tracks);
@@ -210,7 +210,27 @@ SubtitleTrackList parseSubtitleMetadata(const QByteArray &json) {
     return tracks;
 }
 
-SubtitleTrackList readSubtitleMetadata(const QString &path, qint64 sizeLimit) {
+std::optional<double> numberOf(const QJsonValue &value) {
+    return value.isDouble() ? std::optional<double>(value.toDouble()) : std::nullopt;
+}
+
+VideoFacts factsOf(const QJsonObject &root) {
+    VideoFacts facts;
+    facts.title = root.value(u"title").toString().trimmed();
+    facts.lengthSeconds = lengthFromDuration(numberOf(root.value(u"duration")));
+    QList<RawChapter> raw;
+    const QJsonArray chapters = root.value(u"chapters").toArray();
+    for (const QJsonValue &value : chapters) {
+        const QJsonObject chapter = value.toObject();
+        raw.append(RawChapter{numberOf(chapter.value(u"start_time")),
+                              numberOf(chapter.value(u"end_time")),
+                              chapter.value(u"title").toString()});
+    }
+    facts.chapters = normalizeChapters(std::move(raw), facts.lengthSeconds);
+    return facts;
+}
+
+QByteArray readBounded(const QString &path, qint64 sizeLimit) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw unreadable(u"Cannot open file"_s, file);
@@ -228,7 +248,26 @@ SubtitleTrackList readSubtitleMetadata(const QString &path, qint64 sizeLimit) {
     }
     if (file.error() != QFileDevice::NoError)
         throw unreadable(u"Cannot read file"_s, file);
-    return parseSubtitleMetadata(bytes);
+    return bytes;
+}
+
+} // namespace
+
+SubtitleTrackList parseSubtitleMetadata(const QByteArray &json) {
+    return tracksOf(metadataObject(json));
+}
+
+VideoMetadata parseVideoMetadata(const QByteArray &json) {
+    const QJsonObject root = metadataObject(json);
+    return VideoMetadata{factsOf(root), tracksOf(root)};
+}
+
+SubtitleTrackList readSubtitleMetadata(const QString &path, qint64 sizeLimit) {
+    return parseSubtitleMetadata(readBounded(path, sizeLimit));
+}
+
+VideoMetadata readVideoMetadata(const QString &path, qint64 sizeLimit) {
+    return parseVideoMetadata(readBounded(path, sizeLimit));
 }
 
 } // namespace tessaro

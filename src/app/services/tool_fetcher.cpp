@@ -3,6 +3,7 @@
 #include "services/bundled_tools.h"
 #include "services/file_work.h"
 #include "services/tool_process.h"
+#include "services/tool_version.h"
 #include "support/async_operation.h"
 #include "support/failures.h"
 
@@ -44,10 +45,6 @@ FileSystemFailure folderFailure(const QString &label, const QString &folder,
     return FileSystemFailure(
         u"%1 could not be saved: make sure this tools folder can be written to"_s.arg(label),
         QDir::toNativeSeparators(folder), cause.osError(), cause.reason());
-}
-
-QString versionOption(const QString &tool) {
-    return tool == u"ffmpeg"_s || tool == u"ffprobe"_s ? u"-version"_s : u"--version"_s;
 }
 
 // A name in the tools folder that no tool has and a listing does not show.

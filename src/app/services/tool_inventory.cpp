@@ -13,11 +13,6 @@ namespace tessaro {
 
 namespace {
 
-QString versionOption(const QString &name) {
-    // ffmpeg and ffprobe spell it with one dash, yt-dlp and deno with two.
-    return name == u"ffmpeg"_s || name == u"ffprobe"_s ? u"-version"_s : u"--version"_s;
-}
-
 QString oneLine(const QString &text) {
     QString line = text.trimmed().section(u'\n', 0, 0).trimmed();
     if (line.size() > 300)

@@ -6,6 +6,10 @@ using namespace Qt::StringLiterals;
 
 namespace tessaro {
 
+QString versionOption(const QString &tool) {
+    return tool == u"ffmpeg"_s || tool == u"ffprobe"_s ? u"-version"_s : u"--version"_s;
+}
+
 namespace {
 
 QString firstLine(const QString &text) {

@@ -32,6 +32,10 @@ struct ToolStatus {
     [[nodiscard]] bool isOld() const { return ageDays && *ageDays > oldYtDlpDays; }
 };
 
+// The option a tool answers with its version: ffmpeg and ffprobe spell it with one dash, yt-dlp
+// and deno with two.
+[[nodiscard]] QString versionOption(const QString &tool);
+
 // The version in a tool's answer to its version option: yt-dlp's first line, the word after
 // "ffmpeg version" / "ffprobe version", the word after "deno". None when it has no version.
 [[nodiscard]] std::optional<QString> versionFromOutput(const QString &name, const QString &output);

@@ -287,6 +287,11 @@ Rectangle {
                         Accessible.description: toolTip
                     }
 
+                    VideoFactsLine {
+                        width: parent.width
+                        details: workspace.details
+                    }
+
                     Grid {
                         id: times
                         width: parent.width
@@ -308,6 +313,10 @@ Rectangle {
                             text: workspace.startInput
                             onTextEdited: workspace.linkInputChanged(ClipWorkspaceViewModel.StartField,
                                                                      text)
+                            Keys.onPressed: event => {
+                                event.accepted = workspace.nudge(ClipWorkspaceViewModel.StartField,
+                                    workspace.nudgeStep(event.key, event.modifiers))
+                            }
                             Accessible.name: label
                             Accessible.description: toolTip
                         }
@@ -323,8 +332,58 @@ Rectangle {
                             text: workspace.endInput
                             onTextEdited: workspace.linkInputChanged(ClipWorkspaceViewModel.EndField,
                                                                      text)
+                            Keys.onPressed: event => {
+                                event.accepted = workspace.nudge(ClipWorkspaceViewModel.EndField,
+                                    workspace.nudgeStep(event.key, event.modifiers))
+                            }
                             Accessible.name: label
                             Accessible.description: toolTip
+                        }
+                    }
+
+                    AppDropDown {
+                        id: chapterDropDown
+                        objectName: "chapterDropDown"
+                        width: parent.width
+                        visible: count > 0
+                        label: "Chapter"
+                        toolTip: "Fills Start and End with the chapter's range."
+                        model: workspace.details ? workspace.details.chapterLabels : []
+                        // What the times match decides, never the combo box's own choice of a
+                        // first entry when its model arrives.
+                        displayText: workspace.chapterIndex < 0 || workspace.chapterIndex >= count
+                                     ? "No chapter" : model[workspace.chapterIndex]
+                        onActivated: index => workspace.chooseChapter(index)
+                        onCountChanged: Qt.callLater(() => currentIndex = workspace.chapterIndex)
+                        Connections {
+                            target: workspace
+                            function onChapterIndexChanged() {
+                                chapterDropDown.currentIndex = workspace.chapterIndex
+                            }
+                        }
+                        Accessible.name: label
+                    }
+
+                    Row {
+                        objectName: "framePictures"
+                        width: parent.width
+                        spacing: 16
+                        visible: workspace.previews !== null
+                                 && (workspace.previews.start.timeText.length > 0
+                                     || workspace.previews.end.timeText.length > 0)
+                        FrameTile {
+                            objectName: "frameTileStart"
+                            width: (parent.width - parent.spacing) / 2
+                            side: "Start"
+                            picture: workspace.previews ? workspace.previews.start : null
+                            onClicked: startField.forceActiveFocus()
+                        }
+                        FrameTile {
+                            objectName: "frameTileEnd"
+                            width: (parent.width - parent.spacing) / 2
+                            side: "End"
+                            picture: workspace.previews ? workspace.previews.end : null
+                            onClicked: endField.forceActiveFocus()
                         }
                     }
 

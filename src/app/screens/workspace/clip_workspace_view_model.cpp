@@ -1,5 +1,7 @@
 #include "screens/workspace/clip_workspace_view_model.h"
 
+#include "domain/time_text.h"
+#include "domain/video_facts.h"
 #include "support/detached_task.h"
 #include "support/error_text.h"
 #include "support/failures.h"
@@ -62,6 +64,8 @@ void ClipWorkspaceViewModel::setController(ClipController *controller) {
     m_controller = controller;
     connect(m_controller->queue(), &JobQueue::drainingChanged, this,
             &ClipWorkspaceViewModel::createButtonTextChanged);
+    connect(m_controller->details(), &VideoDetails::changed, this,
+            &ClipWorkspaceViewModel::updateChapterIndex);
     Q_EMIT controllerChanged();
     Q_EMIT createButtonTextChanged();
 }
@@ -101,6 +105,91 @@ ClipRequestPtr ClipWorkspaceViewModel::parse() const {
     if (m_controller)
         fields.subtitleTracks = m_controller->selectedSubtitleTracks();
     return ClipRequest::parse(fields);
+}
+
+ClipRequestPtr ClipWorkspaceViewModel::checkedRequest() const {
+    ClipRequestPtr request = parse();
+    const VideoDetails *details = m_controller ? m_controller->details() : nullptr;
+    // The facts may belong to the video the field held a moment ago.
+    if (details && details->facts() && details->videoId() == request->videoId()) {
+        const std::optional<qint64> length = details->facts()->lengthSeconds;
+        if (length && request->endSeconds() > *length)
+            throw FormatFailure(endPastVideoMessage(*length));
+    }
+    return request;
+}
+
+std::optional<qint64> ClipWorkspaceViewModel::timeOf(Field field) const {
+    try {
+        return parseTimeText(input(field), field == Field::StartField ? u"Start"_s : u"End"_s);
+    } catch (const FormatFailure &) {
+        return std::nullopt;
+    }
+}
+
+int ClipWorkspaceViewModel::chapterIndex() const {
+    return m_chapterIndex;
+}
+
+void ClipWorkspaceViewModel::updateChapterIndex() {
+    int index = -1;
+    const VideoDetails *details = m_controller ? m_controller->details() : nullptr;
+    const std::optional<qint64> start = timeOf(Field::StartField);
+    const std::optional<qint64> end = timeOf(Field::EndField);
+    if (details && details->facts() && start && end)
+        index = details->facts()->chapterIndex(*start, *end);
+    if (index == m_chapterIndex)
+        return;
+    m_chapterIndex = index;
+    Q_EMIT chapterIndexChanged();
+}
+
+int ClipWorkspaceViewModel::nudgeStep(int key, int modifiers) {
+    const int direction = key == Qt::Key_Up ? 1 : key == Qt::Key_Down ? -1 : 0;
+    // Alt would be a frame, which whole-second times cannot hold; Control is the field's own.
+    if (modifiers & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier))
+        return 0;
+    return modifiers & Qt::ShiftModifier ? direction * 10 : direction;
+}
+
+bool ClipWorkspaceViewModel::nudge(Field field, int deltaSeconds) {
+    if (field == Field::UrlField || deltaSeconds == 0 || !isActive())
+        return false;
+    std::optional<qint64> length;
+    const VideoDetails *details = m_controller->details();
+    const std::optional<YouTubeLink> link = YouTubeLink::tryParse(m_url);
+    if (details->facts() && link && details->videoId() == link->videoId())
+        length = details->facts()->lengthSeconds;
+    const std::optional<QString> moved = nudgeTimeText(input(field), deltaSeconds, length);
+    if (!moved)
+        return false;
+    replaceInput(field, *moved);
+    inputChanged();
+    return true;
+}
+
+void ClipWorkspaceViewModel::updatePreviews() {
+    if (!m_started || !isActive())
+        return;
+    std::optional<qint64> start = timeOf(Field::StartField);
+    // A blank Start is the link's own time, or the video's beginning.
+    if (m_start.trimmed().isEmpty()) {
+        const std::optional<YouTubeLink> link = YouTubeLink::tryParse(m_url);
+        start = link ? link->startSeconds().value_or(0) : 0;
+    }
+    FramePreviews *previews = m_controller->previews();
+    previews->show(FramePreviews::Side::start, m_url, start);
+    previews->show(FramePreviews::Side::end, m_url, timeOf(Field::EndField));
+}
+
+void ClipWorkspaceViewModel::chooseChapter(int index) {
+    const VideoDetails *details = isActive() ? m_controller->details() : nullptr;
+    if (!details || !details->facts() || index < 0 || index >= details->facts()->chapters.size())
+        return;
+    const VideoChapter chapter = details->facts()->chapters.at(index);
+    replaceInput(Field::StartField, formatTimestamp(chapter.startSeconds));
+    replaceInput(Field::EndField, formatTimestamp(chapter.endSeconds));
+    inputChanged();
 }
 
 ClipRequestPtr ClipWorkspaceViewModel::preview() const {
@@ -189,8 +278,12 @@ void ClipWorkspaceViewModel::setInputText(Field field, const QString &text) {
         break;
     }
     refreshDuration();
-    if (field == Field::UrlField && m_started && !m_disposed)
+    if (field == Field::UrlField && m_started && !m_disposed) {
         m_controller->setSubtitleSource(text);
+        m_controller->details()->setSource(text);
+    }
+    updateChapterIndex();
+    updatePreviews();
 }
 
 void ClipWorkspaceViewModel::linkInputChanged(Field field, const QString &text) {
@@ -298,7 +391,7 @@ QCoro::Task<void> ClipWorkspaceViewModel::create() {
     try {
         const QString startedWith = YouTubeLink::parse(m_url).videoId();
         // Every field is checked before any subtitle work.
-        (void)parse();
+        (void)checkedRequest();
         if (m_includeSubtitles) {
             const QFuture<void> loading = m_controller->loadSubtitles(m_url).future();
             co_await loading;
@@ -320,7 +413,8 @@ QCoro::Task<void> ClipWorkspaceViewModel::create() {
                 break;
             }
         }
-        m_controller->add(parse());
+        // The video's length may have arrived during the wait.
+        m_controller->add(checkedRequest());
         setFormError(std::nullopt);
     } catch (const FormatFailure &failure) {
         // The request is not queued; the inputs stay as they are for the user to mend.

@@ -41,6 +41,8 @@ class ClipWorkspaceViewModel : public QObject {
                    controllerChanged)
     Q_PROPERTY(tessaro::JobQueue *queue READ queue NOTIFY controllerChanged)
     Q_PROPERTY(tessaro::SubtitleChoices *subtitles READ subtitles NOTIFY controllerChanged)
+    Q_PROPERTY(tessaro::VideoDetails *details READ details NOTIFY controllerChanged)
+    Q_PROPERTY(tessaro::FramePreviews *previews READ previews NOTIFY controllerChanged)
     Q_PROPERTY(tessaro::CacheMaintenance *cache READ cache NOTIFY controllerChanged)
     Q_PROPERTY(tessaro::OutputFolder *outputFolder READ outputFolder NOTIFY controllerChanged)
     Q_PROPERTY(tessaro::ToolUpdates *tools READ tools NOTIFY controllerChanged)
@@ -62,6 +64,8 @@ class ClipWorkspaceViewModel : public QObject {
     Q_PROPERTY(QString formError READ formErrorText NOTIFY formErrorChanged)
     // "Duration mm:ss" while the form holds a valid request, else empty; parsed once per edit.
     Q_PROPERTY(QString durationText READ durationText NOTIFY durationTextChanged)
+    // The chapter whose range Start and End hold now; -1 for none.
+    Q_PROPERTY(int chapterIndex READ chapterIndex NOTIFY chapterIndexChanged)
     // "Add to queue" while a clip is being made, "Create clip" otherwise.
     Q_PROPERTY(QString createButtonText READ createButtonText NOTIFY createButtonTextChanged)
 
@@ -85,6 +89,12 @@ public:
     [[nodiscard]] JobQueue *queue() const { return m_controller ? m_controller->queue() : nullptr; }
     [[nodiscard]] SubtitleChoices *subtitles() const {
         return m_controller ? m_controller->subtitles() : nullptr;
+    }
+    [[nodiscard]] VideoDetails *details() const {
+        return m_controller ? m_controller->details() : nullptr;
+    }
+    [[nodiscard]] FramePreviews *previews() const {
+        return m_controller ? m_controller->previews() : nullptr;
     }
     [[nodiscard]] CacheMaintenance *cache() const {
         return m_controller ? m_controller->cache() : nullptr;
@@ -126,6 +136,15 @@ public:
     [[nodiscard]] ClipRequestPtr preview() const;
     [[nodiscard]] QString durationText() const { return m_durationText; }
     [[nodiscard]] QString createButtonText() const;
+    [[nodiscard]] int chapterIndex() const;
+
+    // How far a key moves a time field: Up/Down 1 s, with Shift 10 s; 0 for any other key.
+    Q_INVOKABLE static int nudgeStep(int key, int modifiers);
+    // Moves the Start or End time by `deltaSeconds` within the video, keeping the form of its
+    // text. False when the field holds no time to move (the key then does what it would).
+    Q_INVOKABLE bool nudge(tessaro::ClipWorkspaceViewModel::Field field, int deltaSeconds);
+    // Fills Start and End with the range of the video's chapter at `index`.
+    Q_INVOKABLE void chooseChapter(int index);
 
     // Shows the folder, follows the link for subtitles, restores the remembered folder and starts
     // the cache's upkeep. Once, when the screen is first shown.
@@ -179,6 +198,7 @@ Q_SIGNALS:
     void formErrorChanged();
     void durationTextChanged();
     void createButtonTextChanged();
+    void chapterIndexChanged();
     // The field should put its caret after its last character.
     void inputReplaced(tessaro::ClipWorkspaceViewModel::Field field);
     // The screen opens its folder dialog with this confirm label and answers through
@@ -195,6 +215,13 @@ private:
     void setCreating(bool creating);
     void setChoosingDirectory(bool choosing);
     [[nodiscard]] ClipRequestPtr parse() const;
+    // parse(), and the end checked against the video's length once that is known.
+    [[nodiscard]] ClipRequestPtr checkedRequest() const;
+    // Whole seconds of a time field, or none while it does not parse.
+    [[nodiscard]] std::optional<qint64> timeOf(Field field) const;
+    void updateChapterIndex();
+    // Asks for the pictures of the times the form holds now.
+    void updatePreviews();
     [[nodiscard]] QString formErrorText() const { return m_formError.value_or(QString()); }
     QCoro::Task<FolderChoice> askScreenForFolder();
     void answerChooser(FolderChoice choice);
@@ -212,6 +239,7 @@ private:
     VideoQuality m_quality = VideoQuality::best;
     bool m_choosingDirectory = false;
     bool m_creating = false;
+    int m_chapterIndex = -1;
     std::optional<QString> m_formError;
     QString m_durationText;
     bool m_started = false;
