@@ -107,7 +107,8 @@ QCoro::Task<std::optional<FrameGrabber::LocalSource>> FrameGrabber::cachedSource
 }
 
 void FrameGrabber::setCookies(CookieSource cookies) {
-    d->cookies = std::move(cookies);
+    if (d) // a test double has no state of its own
+        d->cookies = std::move(cookies);
 }
 
 QCoro::Task<QString> FrameGrabber::streamUrl(QString watchUrl) {
