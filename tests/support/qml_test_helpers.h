@@ -43,7 +43,18 @@ inline QPoint centreOf(const QQuickItem *item) {
     return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
 }
 
+// Positioners and layouts place their children when the window next polishes, which need not
+// have happened since the last change (a line that appeared under the link): they place them now,
+// so that a click lands where the item is. Twice, so that outer ones see the inner ones' sizes.
+inline void settleLayout(const QQuickItem *item) {
+    for (int pass = 0; pass < 2; ++pass) {
+        for (QQuickItem *up = item->parentItem(); up; up = up->parentItem())
+            up->ensurePolished();
+    }
+}
+
 inline void clickItem(QWindow *window, const QQuickItem *item) {
+    settleLayout(item);
     QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(item));
 }
 

@@ -51,8 +51,8 @@ def display_version():
 
 
 def app_user_model_id():
-    return re.search(r'applicationUserModelId\[\] = L"([^"]+)"',
-                     source_text("src/host/win/win_identity.h")).group(1)
+    return re.search(r'#define TESSARO_APPLICATION_ID "([^"]+)"',
+                     source_text("src/app/support/application_id.h")).group(1)
 
 
 def pe_machine(path):

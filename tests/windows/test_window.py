@@ -110,8 +110,10 @@ VIDEO = "wInDoWs0001"
 # The centres of the form's controls in the window's 1200 x 777 client area when every tool works
 # (no tools row above the form) and Start and End are filled: the duration line under them then
 # moves the rest of the form down by 34 pixels.
-FORM = {"YouTube URL": (322, 193), "Start": (183, 261), "End": (462, 261),
-        "Output folder": (300, 363), "Download subs": (564, 493)}
+# Where the form's controls are once a link and a range are in: under the link its facts line,
+# under Start and End the frame pictures and the duration.
+FORM = {"YouTube URL": (322, 193), "Start": (183, 295), "End": (462, 295),
+        "Output folder": (300, 527), "Download subs": (564, 657)}
 FIELD_LEFT_EDGE = {"YouTube URL": 52, "Start": 52, "End": 331, "Output folder": 52}
 
 
@@ -213,7 +215,7 @@ def check_clip_through_the_form(root, renders):
             fill("Start", "0:01")
             fill("End", "0:03")
             wine_support.wait_for(lambda: "Duration 00:0" in window.text(
-                window.grab(os.path.join(root, "step.png")), crop="300x30+40+298"), 30,
+                window.grab(os.path.join(root, "step.png")), crop="300x30+40+462"), 30,
                 "the duration line")
             assert switch_is_on(window, root), "Download subs is on in a new form"
             window.click(*FORM["Download subs"])
