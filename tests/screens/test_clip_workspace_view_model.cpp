@@ -521,10 +521,13 @@ private Q_SLOTS:
         w.model->start();
         Pending<bool> closed;
         bool answered = false;
+        // The lambda goes with the screen that holds it: what the coroutine uses after its wait is
+        // copied into its own frame first.
         w.model->setFolderChooser([&closed, &answered]() -> QCoro::Task<FolderChoice> {
+            bool *const answer = &answered;
             const QFuture<bool> done = closed.future();
             co_await done;
-            answered = true;
+            *answer = true;
             co_return FolderChoice{u"/srv/picked"_s, std::nullopt};
         });
         w.model->chooseDirectory();
