@@ -85,12 +85,7 @@ QCoro::Task<int> ClipCommand::listSubtitles() {
     QString listing;
     for (const SubtitleTrack &track : m_controller->subtitleTracks())
         listing += track.label() + u'\t' + track.code() + u'\t' + name(track.kind()) + u'\n';
-    if (!writeText(stdout, listing)) {
-        const QString reason = qt_error_string(errno);
-        printError(u"The subtitle tracks could not be written to standard output: "_s + reason);
-        co_return failed;
-    }
-    co_return saved;
+    co_return printListing(listing, u"The subtitle tracks"_s);
 }
 
 QCoro::Task<int> ClipCommand::showInfo() {
@@ -105,12 +100,15 @@ QCoro::Task<int> ClipCommand::showInfo() {
         listing += formatTimestamp(chapter.startSeconds) + u'\t' +
                    formatTimestamp(chapter.endSeconds) + u'\t' + chapter.title + u'\n';
     }
-    if (!writeText(stdout, listing)) {
-        const QString reason = qt_error_string(errno);
-        printError(u"The video's details could not be written to standard output: "_s + reason);
-        co_return failed;
-    }
-    co_return saved;
+    co_return printListing(listing, u"The video's details"_s);
+}
+
+int ClipCommand::printListing(const QString &listing, const QString &what) {
+    if (writeText(stdout, listing))
+        return saved;
+    const QString reason = qt_error_string(errno);
+    printError(what + u" could not be written to standard output: "_s + reason);
+    return failed;
 }
 
 QCoro::Task<void> ClipCommand::takeChapterRange() {

@@ -54,6 +54,8 @@ private:
     // Why the subtitle languages could not be loaded, with what to do: for a clip or a listing.
     [[nodiscard]] QString subtitlesNotLoadedText(bool clipping) const;
     QCoro::Task<int> waitForStopped();
+    // Writes a listing to standard output; says so and yields `failed` when that fails.
+    int printListing(const QString &listing, const QString &what);
     int report();
 
     void onControllerChanged();

@@ -73,13 +73,8 @@ bool CookieSetting::set(const CookieSource &source) {
 
 QCoro::Task<void> CookieSetting::restore() {
     const QPointer<CookieSetting> self(this);
-    QVariant stored;
-    try {
-        QCoro::Task<QVariant> reading = preferenceStore::read(key);
-        stored = co_await std::move(reading);
-    } catch (...) {
-        // An unreadable store keeps the default; the output folder's own read reports it.
-    }
+    QCoro::Task<QVariant> reading = preferenceStore::readOrNothing(key);
+    const QVariant stored = co_await std::move(reading);
     if (!self || m_disposed || m_chosen || !stored.isValid())
         co_return;
     set(CookieSource::fromText(stored.toString()));

@@ -110,13 +110,8 @@ void DesktopPresence::dispose() {
 
 QCoro::Task<void> DesktopPresence::loadSetting() {
     const QPointer<DesktopPresence> self(this);
-    QVariant stored;
-    try {
-        QCoro::Task<QVariant> reading = preferenceStore::read(notifyKey);
-        stored = co_await std::move(reading);
-    } catch (...) {
-        // An unreadable store keeps the default; the output folder's own read reports it.
-    }
+    QCoro::Task<QVariant> reading = preferenceStore::readOrNothing(notifyKey);
+    const QVariant stored = co_await std::move(reading);
     if (!self || m_disposed || m_chosen || !stored.isValid())
         co_return;
     const bool notify = stored.toBool();

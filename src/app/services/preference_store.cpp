@@ -64,6 +64,15 @@ QCoro::Task<QVariant> read(QString key) {
     co_return outcome.value;
 }
 
+QCoro::Task<QVariant> readOrNothing(QString key) {
+    try {
+        QCoro::Task<QVariant> reading = read(std::move(key));
+        co_return co_await std::move(reading);
+    } catch (...) {
+        co_return QVariant();
+    }
+}
+
 QCoro::Task<void> write(QString key, QVariant value) {
     const QFuture<StoreOutcome> writing = QtConcurrent::run(writeStore, Identity(), key, value);
     const StoreOutcome outcome = co_await writing;

@@ -11,6 +11,9 @@ namespace tessaro::preferenceStore {
 // The stored value of `key`, invalid when absent. Raises FileSystemFailure when the store cannot
 // be read.
 QCoro::Task<QVariant> read(QString key);
+// As read(), but a store that cannot be read answers invalid too: for a setting that keeps its
+// default then (the output folder's own read reports the store's trouble).
+QCoro::Task<QVariant> readOrNothing(QString key);
 // Stores `value` under `key`; an invalid value removes the key. Raises FileSystemFailure when the
 // store cannot be written.
 QCoro::Task<void> write(QString key, QVariant value);
