@@ -10,6 +10,7 @@ list(APPEND APP_SOURCES
     support/error_text.h
     support/failures.cpp
     support/failures.h
+    support/language_change.h
     support/library_export.h
     support/process_end.h
     support/tool_use_gate.cpp
