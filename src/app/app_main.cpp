@@ -3,13 +3,13 @@
 #include "controllers/clip_controller.h"
 #include "controls/accessible_controls.h"
 #include "services/desktop_shell.h"
+#include "services/ui_language.h"
 #include "services/work_folders.h"
 #include "theme/app_theme.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
-#include <QLocale>
 #include <QPointer>
 #include <QQmlEngine>
 #include <QTimer>
@@ -31,9 +31,7 @@ QString applicationTitle() {
 
 void initializeEngine(QQmlEngine &engine, const QStringList &arguments) {
     Q_UNUSED(arguments);
-    const QLocale english(QLocale::English, QLocale::UnitedStates);
-    QLocale::setDefault(english);
-    engine.setUiLanguage(english.bcp47Name());
+    engine.setUiLanguage(uiLanguage::apply(uiLanguage::remembered()));
     engine.addImportPath(u"qrc:/"_s);
     installAccessibleControls();
 }

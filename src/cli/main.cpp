@@ -6,6 +6,7 @@
 #include "tool_commands.h"
 
 #include "app_main.h"
+#include "services/ui_language.h"
 #include "services/work_folders.h"
 #include "support/process_end.h"
 
@@ -52,6 +53,7 @@ int run(int argc, char *argv[]) {
 
     QCoreApplication app(argc, argv);
     tessaro::applyApplicationIdentity();
+    tessaro::uiLanguage::apply(tessaro::uiLanguage::remembered());
 
     const tessaro::CommandLine commandLine = tessaro::CommandLine::parse(app.arguments());
     switch (commandLine.action) {

@@ -10,6 +10,8 @@ list(APPEND APP_SOURCES
     controllers/clip_job_list_model.h
     controllers/cookie_setting.cpp
     controllers/cookie_setting.h
+    controllers/language_setting.cpp
+    controllers/language_setting.h
     controllers/job_queue.cpp
     controllers/job_queue.h
     controllers/output_folder.cpp

@@ -73,6 +73,11 @@ QCoro::Task<QVariant> readOrNothing(QString key) {
     }
 }
 
+QVariant readAtOnce(const QString &key) {
+    const StoreOutcome outcome = readStore(Identity(), key);
+    return outcome.status == QSettings::NoError ? outcome.value : QVariant();
+}
+
 QCoro::Task<void> write(QString key, QVariant value) {
     const QFuture<StoreOutcome> writing = QtConcurrent::run(writeStore, Identity(), key, value);
     const StoreOutcome outcome = co_await writing;

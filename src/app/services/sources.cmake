@@ -1,6 +1,7 @@
 # Files of src/app/services, relative to src/app.
 list(APPEND APP_SOURCES
     services/file_work.h services/file_work.cpp
+    services/ui_language.h services/ui_language.cpp
     services/work_folders.h services/work_folders.cpp
     services/source_cache.h services/source_cache.cpp
     services/pipeline_state.h services/pipeline_state.cpp
