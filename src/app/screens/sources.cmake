@@ -14,6 +14,7 @@ list(APPEND APP_QML_FILES
     screens/workspace/header/HeaderMenu.qml
     screens/workspace/header/MenuDivider.qml
     screens/workspace/header/CookieMenu.qml
+    screens/workspace/header/LanguageMenu.qml
     screens/workspace/header/CookieFileDialog.qml
     screens/workspace/header/SettingsMenuEntry.qml
     screens/workspace/header/ToolsSection.qml
