@@ -14,6 +14,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTranslator>
@@ -72,10 +73,12 @@ void collectTexts(QQuickItem *item, QList<ShownText> &out) {
 // pseudo-translated text (what was put into its placeholders may show inside), unless it is
 // data the test gave the window or holds no word at all (numbers, times, punctuation).
 QString problemOf(const ShownText &shown, const QStringList &data) {
-    const QString text = shown.text.trimmed();
+    // Rich text is read without its markup.
+    static const QRegularExpression markup(u"<[^>]*>"_s);
+    const QString text = QString(shown.text).remove(markup).trimmed();
     if (text.isEmpty() || !text.contains(QRegularExpression(u"[A-Za-z]"_s)))
         return {};
-    if (data.contains(text))
+    if (data.contains(text) || text.startsWith(u"https://"_s))
         return {};
     if (!text.startsWith(u"⟦"_s) || !text.endsWith(u"⟧"_s))
         return u"not translated"_s;
@@ -96,8 +99,153 @@ QString problemOf(const ShownText &shown, const QStringList &data) {
 class TestTranslations : public QObject {
     Q_OBJECT
 
+    std::unique_ptr<ControllerHarness> m_harness;
+    std::unique_ptr<QQuickView> m_view;
+
+    ClipController &controller() { return *m_harness->controller; }
+    FakePipeline &pipeline() { return *m_harness->pipeline; }
+    QQuickItem *root() { return m_view->rootObject(); }
+
+    // The whole window at `size`, with translations installed after the window's own by
+    // `beforeLoad`.
+    bool showWindow(QSize size, const std::function<void()> &beforeLoad = {}) {
+        m_harness = std::make_unique<ControllerHarness>();
+        // Prunes wait for the test: a job starts only when the test lets it.
+        m_harness->holdMaintenance = true;
+        m_view = std::make_unique<QQuickView>();
+        initializeEngine(*m_view->engine());
+        if (beforeLoad)
+            beforeLoad();
+        m_view->setResizeMode(QQuickView::SizeRootObjectToView);
+        m_view->setInitialProperties(
+            {{u"controller"_s, QVariant::fromValue(m_harness->controller.get())}});
+        m_view->setSource(rootItemUrl());
+        if (m_view->status() != QQuickView::Ready) {
+            qWarning() << m_view->errors();
+            return false;
+        }
+        m_view->resize(size);
+        m_view->show();
+        return QTest::qWaitForWindowExposed(m_view.get());
+    }
+
+    bool hasHeldPrune() {
+        for (const Pending<bool> &held : pipeline().maintenance) {
+            if (!held.isSettled())
+                return true;
+        }
+        return false;
+    }
+
+    // Lets the next held prune end, so that the queue starts its next job.
+    void startNextJob() {
+        const qsizetype before = m_harness->pipeline ? pipeline().runs.size() : 0;
+        QTRY_VERIFY_WITH_TIMEOUT(m_harness->pipeline && hasHeldPrune(), deadline);
+        pipeline().settleMaintenance();
+        if (pipeline().count(u"prune"_s) == 1) { // the start-up prune; then the one before the job
+            QTRY_VERIFY_WITH_TIMEOUT(hasHeldPrune(), deadline);
+            pipeline().settleMaintenance();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(pipeline().runs.size(), before + 1, deadline);
+    }
+
+    // A card of every kind: failed with a warning, completed, stopped, cutting, queued.
+    void fillQueue() {
+        controller().add(makeRequest(u"aaaaaaaaaaa"_s));
+        startNextJob();
+        pipeline().runs.last().onWarning(u"A warning from the pipeline"_s);
+        pipeline().fail(0, FormatFailure(u"An error from the pipeline"_s));
+        controller().add(makeRequest(u"bbbbbbbbbbb"_s));
+        startNextJob();
+        pipeline().complete(1, u"/tmp/clips/bbbbbbbbbbb.mkv"_s);
+        controller().add(makeRequest(u"ccccccccccc"_s));
+        startNextJob();
+        controller().queue()->stop(controller().jobs().at(2));
+        QTRY_COMPARE_WITH_TIMEOUT(controller().jobs().at(2)->status, ClipJobStatus::stopped,
+                                  deadline);
+        controller().add(makeRequest(u"ddddddddddd"_s, 75, 3725));
+        startNextJob();
+        pipeline().runs.last().onProgress(true, 0.42);
+        controller().add(makeRequest(u"eeeeeeeeeee"_s));
+        QTRY_COMPARE_WITH_TIMEOUT(controller().jobs().at(3)->status, ClipJobStatus::cutting,
+                                  deadline);
+        QTRY_VERIFY_WITH_TIMEOUT(findItem(root(), u"jobCard-5"_s), deadline);
+    }
+
+    // What is wrong with the texts shown now; the frame goes to build/renders as `name`.
+    QStringList lookAt(const QString &name, const QStringList &data) {
+        const QImage frame = grabFrame(*m_view, deadline);
+        if (frame.isNull())
+            return {name + u": no frame was drawn"_s};
+        frame.save(rendersFolder() + u"/"_s + name + u".png"_s);
+        QList<ShownText> texts;
+        collectTexts(m_view->contentItem(), texts);
+        QStringList problems;
+        for (const ShownText &shown : std::as_const(texts)) {
+            const QString problem = problemOf(shown, data);
+            if (!problem.isEmpty())
+                problems << u"%1: %2: \"%3\" (%4)"_s.arg(name, shown.where, shown.text, problem);
+        }
+        return problems;
+    }
+
+    // Opens the popup called `name` (a menu or a dialog) and looks at the window.
+    QStringList lookAtPopup(const QString &name, const QStringList &data) {
+        auto *popup = root()->findChild<QObject *>(name);
+        if (!popup)
+            return {name + u": not found"_s};
+        QMetaObject::invokeMethod(popup, "open");
+        if (!QTest::qWaitFor([popup] { return popup->property("opened").toBool(); }, deadline))
+            return {name + u": did not open"_s};
+        const QStringList problems = lookAt(u"pseudo-"_s + name, data);
+        QMetaObject::invokeMethod(popup, "close");
+        QTest::qWaitFor([popup] { return !popup->property("visible").toBool(); }, deadline);
+        return problems;
+    }
+
 private Q_SLOTS:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void cleanup() {
+        m_view.reset();
+        m_harness.reset();
+        uiLanguage::apply(u"en"_s);
+    }
+
+    // Every text of the window, its menus and its dialogs under the pseudo-translation.
+    void everyTextGoesThroughTranslation_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addRow("wide") << QSize(1200, 800);
+        QTest::addRow("compact") << QSize(700, 800);
+    }
+    void everyTextGoesThroughTranslation() {
+        QFETCH(QSize, size);
+        QTranslator pseudo;
+        QVERIFY(pseudo.load(qEnvironmentVariable("TESSARO_PSEUDO_TRANSLATION")));
+        // After the window's own, so that it is asked first.
+        QVERIFY(showWindow(size, [&pseudo] { QCoreApplication::installTranslator(&pseudo); }));
+        const auto removePseudo =
+            qScopeGuard([&pseudo] { QCoreApplication::removeTranslator(&pseudo); });
+        fillQueue();
+        // What the test gave the window, and names that are no prose.
+        const QStringList data{u"A warning from the pipeline"_s,
+                               u"An error from the pipeline"_s,
+                               u"/tmp/clips/bbbbbbbbbbb.mkv"_s,
+                               u"bbbbbbbbbbb.mkv"_s,
+                               u"Tessaro!"_s,
+                               u"English"_s,
+                               u"Deutsch"_s};
+        const QString suffix = size.width() >= 1000 ? u"-wide"_s : u"-compact"_s;
+        QStringList problems = lookAt(u"pseudo-window"_s + suffix, data);
+        if (size.width() >= 1000) {
+            for (const QString &popup : {u"settingsMenu"_s, u"cookieMenu"_s, u"languageMenu"_s,
+                                         u"aboutDialog"_s, u"quitDialog"_s})
+                problems << lookAtPopup(popup, data);
+        }
+        problems.removeDuplicates();
+        for (const QString &problem : std::as_const(problems))
+            qWarning().noquote() << problem;
+        QVERIFY2(problems.isEmpty(), "texts outside translation (listed above)");
+    }
 
     void resolve_data() {
         QTest::addColumn<QString>("choice");
