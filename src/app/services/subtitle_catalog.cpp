@@ -33,6 +33,10 @@ QString detailsFailedLabel() {
     return SubtitleCatalogTexts::tr("yt-dlp failed");
 }
 
+QString loadingStopped() {
+    return SubtitleCatalogTexts::tr("Subtitle loading was stopped.");
+}
+
 // yt-dlp reads "%" in an output template as the start of a field, so the folder's own "%" signs
 // are doubled; the file name keeps its field.
 QString outputTemplate(const QString &folder) {
@@ -53,7 +57,7 @@ struct SubtitleCatalog::Private {
 
     void ensureActive() const {
         if (disposed)
-            throw StoppedFailure(SubtitleCatalogTexts::tr("Subtitle loading was stopped."));
+            throw StoppedFailure(loadingStopped());
     }
 
     // Holds the state by a shared pointer, never the catalog itself: the catalog may be destroyed
