@@ -85,7 +85,9 @@ QCoro::Task<int> ClipCommand::listSubtitles() {
     QString listing;
     for (const SubtitleTrack &track : m_controller->subtitleTracks())
         listing += track.label() + u'\t' + track.code() + u'\t' + name(track.kind()) + u'\n';
-    co_return printListing(listing, u"The subtitle tracks"_s);
+    //: %1 is the system's reason.
+    co_return printListing(listing, tr("The subtitle tracks could not be written to standard "
+                                       "output: %1"));
 }
 
 QCoro::Task<int> ClipCommand::showInfo() {
@@ -93,21 +95,24 @@ QCoro::Task<int> ClipCommand::showInfo() {
     const VideoFacts facts = co_await std::move(loading);
     if (m_stopping)
         co_return co_await waitForStopped();
-    QString listing = facts.title + u'\n' +
-                      (facts.lengthSeconds ? formatTimestamp(*facts.lengthSeconds) : u"unknown"_s) +
-                      u'\n';
+    QString listing =
+        facts.title + u'\n' +
+        //: Takes the place of the video's length when it is not known.
+        (facts.lengthSeconds ? formatTimestamp(*facts.lengthSeconds) : tr("unknown")) + u'\n';
     for (const VideoChapter &chapter : facts.chapters) {
         listing += formatTimestamp(chapter.startSeconds) + u'\t' +
                    formatTimestamp(chapter.endSeconds) + u'\t' + chapter.title + u'\n';
     }
-    co_return printListing(listing, u"The video's details"_s);
+    //: %1 is the system's reason.
+    co_return printListing(listing, tr("The video's details could not be written to standard "
+                                       "output: %1"));
 }
 
-int ClipCommand::printListing(const QString &listing, const QString &what) {
+int ClipCommand::printListing(const QString &listing, const QString &failure) {
     if (writeText(stdout, listing))
         return saved;
     const QString reason = qt_error_string(errno);
-    printError(what + u" could not be written to standard output: "_s + reason);
+    printError(failure.arg(reason));
     return failed;
 }
 
@@ -191,16 +196,19 @@ QCoro::Task<void> ClipCommand::chooseSubtitles(QString url) {
     if (!offered.isEmpty() && !m_options.subtitleCodes.isEmpty())
         m_controller->selectSubtitleTracks(tracksForCodes(m_options.subtitleCodes, offered));
     if (m_controller->subtitleProblem() == ClipController::SubtitleProblem::noneChosen) {
-        throw FormatFailure(u"No subtitle track is chosen: give their codes to --subs (see "
-                            u"--list-subs), or leave out --subs."_s);
+        throw FormatFailure(tr("No subtitle track is chosen: give their codes to --subs (see "
+                               "--list-subs), or leave out --subs."));
     }
 }
 
 QString ClipCommand::subtitlesNotLoadedText(bool clipping) const {
-    return (clipping ? u"Could not load subtitle languages. Retry, or leave out --subs to clip "
-                       u"without subtitles. "_s
-                     : u"Could not load subtitle languages. Retry later. "_s) +
-           m_controller->subtitleFailure().value_or(QString());
+    const QString failure = m_controller->subtitleFailure().value_or(QString());
+    //: %1 is why they could not be loaded.
+    return clipping ? tr("Could not load subtitle languages. Retry, or leave out --subs to clip "
+                         "without subtitles. %1")
+                          .arg(failure)
+                    //: %1 is why they could not be loaded.
+                    : tr("Could not load subtitle languages. Retry later. %1").arg(failure);
 }
 
 QCoro::Task<int> ClipCommand::waitForStopped() {
@@ -224,8 +232,10 @@ int ClipCommand::report() {
             return saved;
         // Whoever reads standard output did not get the path: say where the clip is.
         const QString reason = qt_error_string(errno);
-        printError(u"The clip was saved as %1, but its path could not be written to standard "
-                   u"output: %2"_s.arg(path, reason));
+        //: %1 is the clip's path, %2 the system's reason.
+        printError(tr("The clip was saved as %1, but its path could not be written to standard "
+                      "output: %2")
+                       .arg(path, reason));
         return failed;
     }
     printError(m_job->error.value_or(QString()));
@@ -261,12 +271,12 @@ void ClipCommand::endProgress() {
 
 void ClipCommand::printWarning(const QString &text) {
     endProgress();
-    writeText(stderr, labelledLines(u"warning: "_s, text));
+    writeText(stderr, labelledLines(warningForm(), text));
 }
 
 void ClipCommand::printError(const QString &text) {
     endProgress();
-    writeText(stderr, labelledLines(u"error: "_s, text));
+    writeText(stderr, labelledLines(errorForm(), text));
 }
 
 } // namespace tessaro

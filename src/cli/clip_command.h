@@ -54,8 +54,9 @@ private:
     // Why the subtitle languages could not be loaded, with what to do: for a clip or a listing.
     [[nodiscard]] QString subtitlesNotLoadedText(bool clipping) const;
     QCoro::Task<int> waitForStopped();
-    // Writes a listing to standard output; says so and yields `failed` when that fails.
-    int printListing(const QString &listing, const QString &what);
+    // Writes a listing to standard output; when that fails, says so with `failure` (its %1 takes
+    // the system's reason) and yields `failed`.
+    int printListing(const QString &listing, const QString &failure);
     int report();
 
     void onControllerChanged();

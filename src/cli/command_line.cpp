@@ -1,6 +1,7 @@
 #include "command_line.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #ifdef Q_OS_WIN
@@ -17,7 +18,8 @@ std::optional<VideoQuality> qualityFromText(const QString &text) {
     if (wanted.isEmpty())
         return std::nullopt;
     for (const VideoQuality quality : allVideoQualities) {
-        // What the form shows is also what people type: "720p", "2160p (4K)", "Best available".
+        // What the form shows is also what people type: "720p", "2160p (4K)", "Best available"
+        // (in the form's language, and in English as the help says).
         if (wanted == name(quality) || wanted == label(quality).toLower())
             return quality;
         const std::optional<int> height = maxHeight(quality);
@@ -26,6 +28,8 @@ std::optional<VideoQuality> qualityFromText(const QString &text) {
     }
     if (wanted == u"4k"_s)
         return VideoQuality::p2160;
+    if (wanted == u"best available"_s)
+        return VideoQuality::best;
     return std::nullopt;
 }
 
@@ -39,53 +43,126 @@ QStringList subtitleCodesFromText(const QString &text) {
     return codes;
 }
 
+namespace {
+
+struct CommandLineTexts {
+    Q_DECLARE_TR_FUNCTIONS(CommandLine)
+};
+
+// An option as --help shows it: its names (never translated) and what it does. A description's
+// line breaks are its translator's; each further line is indented to the description column.
+struct OptionHelp {
+    const char *names;
+    const char *description;
+};
+
+// Where the options' descriptions begin.
+constexpr qsizetype descriptionColumn = 22;
+
+const OptionHelp optionHelps[]{
+    {"  -s, --start TIME",
+     QT_TRANSLATE_NOOP("CommandLine", "clip start (blank: the link's own timestamp, else 0)")},
+    {"  -e, --end TIME", QT_TRANSLATE_NOOP("CommandLine", "clip end (required)")},
+    {"  -q, --quality Q",
+     QT_TRANSLATE_NOOP("CommandLine",
+                       "best (default), 2160, 1440, 1080, 720, 480 or 360; the form's\n"
+                       "spellings such as 720p, 4k or \"Best available\" too")},
+    {"  -o, --output DIR",
+     QT_TRANSLATE_NOOP("CommandLine", "output folder (default: the folder Tessaro! remembers, "
+                                      "else\nits default folder)")},
+    {"      --subs CODES",
+     QT_TRANSLATE_NOOP("CommandLine",
+                       "embed subtitles: comma-separated track codes such as en,de")},
+    {"      --auto-subs",
+     QT_TRANSLATE_NOOP("CommandLine", "also offer automatic and auto-translated tracks")},
+    {"      --list-subs",
+     QT_TRANSLATE_NOOP("CommandLine",
+                       "print the video's subtitle tracks (label, code, kind) and exit")},
+    {"      --info",
+     QT_TRANSLATE_NOOP("CommandLine", "print the video's title, its length and its chapters "
+                                      "(start, end,\ntitle; one a line) and exit")},
+    {"      --chapter NAME",
+     QT_TRANSLATE_NOOP("CommandLine", "clip the chapter of that name, or of that number (1 is "
+                                      "the first),\ninstead of --start and --end")},
+    {"      --cookies-from-browser NAME",
+     QT_TRANSLATE_NOOP("CommandLine",
+                       "let yt-dlp read YouTube's cookies from this browser (firefox,\nchrome, "
+                       "chromium, edge, brave, opera, vivaldi, safari), for\nvideos YouTube "
+                       "shows only to a signed-in viewer")},
+    {"      --cookies FILE",
+     QT_TRANSLATE_NOOP("CommandLine", "the same from a cookies file in the Netscape format")},
+    {"      --tools",
+     QT_TRANSLATE_NOOP("CommandLine",
+                       "print each tool of the tools folder (name, version, path) and exit;\n"
+                       "exit status 1 when one is missing or not working. Where the tools\n"
+                       "folder beside the program cannot be written, a per-user tools\nfolder "
+                       "is looked in first (said on standard error)")},
+    {"      --get-tools",
+     QT_TRANSLATE_NOOP("CommandLine",
+                       "download the missing tools that come as downloads (yt-dlp, Deno;\n"
+                       "FFmpeg on Windows) from their official releases, check each\nagainst "
+                       "its published SHA-256 and install it; exit status 0 when\nevery tool "
+                       "works afterwards")},
+    {"      --update-yt-dlp",
+     QT_TRANSLATE_NOOP("CommandLine", "update the tools folder's yt-dlp and exit; exit status 0 "
+                                      "when it was\nupdated or is already current")},
+    {"  -h, --help", QT_TRANSLATE_NOOP("CommandLine", "show this help")},
+    {"      --version", QT_TRANSLATE_NOOP("CommandLine", "show the version")},
+};
+
+QString optionLines(const OptionHelp &option) {
+    const QString names = QString::fromLatin1(option.names);
+    const QStringList lines =
+        QCoreApplication::translate("CommandLine", option.description).split(u'\n');
+    const QString indent(descriptionColumn, u' ');
+    // Names too long for their column put the description on the next line.
+    QString text = names.size() < descriptionColumn ? names.leftJustified(descriptionColumn)
+                                                    : names + u'\n' + indent;
+    text += lines.first() + u'\n';
+    for (qsizetype i = 1; i < lines.size(); ++i)
+        text += indent + lines[i] + u'\n';
+    return text;
+}
+
+QString usageLine() {
+    //: tessaro-clip, [options] and URL stay as they are: they are what is typed.
+    return CommandLineTexts::tr("Usage: tessaro-clip [options] URL");
+}
+
+} // namespace
+
 QString helpText() {
-    return uR"(Usage: tessaro-clip [options] URL
-
-Cuts a section out of a YouTube video and saves it as an .mkv clip. Prints the saved clip's
-full path; progress, warnings and errors go to standard error.
-
-Options:
-  -s, --start TIME    clip start (blank: the link's own timestamp, else 0)
-  -e, --end TIME      clip end (required)
-  -q, --quality Q     best (default), 2160, 1440, 1080, 720, 480 or 360; the form's
-                      spellings such as 720p, 4k or "Best available" too
-  -o, --output DIR    output folder (default: the folder Tessaro! remembers, else
-                      its default folder)
-      --subs CODES    embed subtitles: comma-separated track codes such as en,de
-      --auto-subs     also offer automatic and auto-translated tracks
-      --list-subs     print the video's subtitle tracks (label, code, kind) and exit
-      --info          print the video's title, its length and its chapters (start, end,
-                      title; one a line) and exit
-      --chapter NAME  clip the chapter of that name, or of that number (1 is the first),
-                      instead of --start and --end
-      --cookies-from-browser NAME
-                      let yt-dlp read YouTube's cookies from this browser (firefox,
-                      chrome, chromium, edge, brave, opera, vivaldi, safari), for
-                      videos YouTube shows only to a signed-in viewer
-      --cookies FILE  the same from a cookies file in the Netscape format
-      --tools         print each tool of the tools folder (name, version, path) and exit;
-                      exit status 1 when one is missing or not working. Where the tools
-                      folder beside the program cannot be written, a per-user tools
-                      folder is looked in first (said on standard error)
-      --get-tools     download the missing tools that come as downloads (yt-dlp, Deno;
-                      FFmpeg on Windows) from their official releases, check each
-                      against its published SHA-256 and install it; exit status 0 when
-                      every tool works afterwards
-      --update-yt-dlp update the tools folder's yt-dlp and exit; exit status 0 when it was
-                      updated or is already current
-  -h, --help          show this help
-      --version       show the version
-
-TIME is seconds, mm:ss, hh:mm:ss, a time such as 1h2m3s, or a timestamped link to the
-same video.
-
-Exit status: 0 saved, 1 refused or failed, 2 usage error, 130 stopped.
-)"_s;
+    QString text = usageLine() + u"\n\n"_s +
+                   CommandLineTexts::tr("Cuts a section out of a YouTube video and saves it as an "
+                                        ".mkv clip. Prints the saved clip's\nfull path; "
+                                        "progress, warnings and errors go to standard error.") +
+                   u"\n\n"_s + CommandLineTexts::tr("Options:") + u'\n';
+    for (const OptionHelp &option : optionHelps)
+        text += optionLines(option);
+    //: TIME is the value of --start and --end, named so in the options above.
+    text += u'\n' +
+            CommandLineTexts::tr("TIME is seconds, mm:ss, hh:mm:ss, a time such as 1h2m3s, or a "
+                                 "timestamped link to the\nsame video.") +
+            u"\n\n"_s +
+            CommandLineTexts::tr("Exit status: 0 saved, 1 refused or failed, 2 usage error, 130 "
+                                 "stopped.") +
+            u'\n';
+    return text;
 }
 
 QString usageHint() {
-    return u"Usage: tessaro-clip [options] URL\nTry 'tessaro-clip --help' for more information.\n"_s;
+    return usageLine() + u'\n' +
+           CommandLineTexts::tr("Try 'tessaro-clip --help' for more information.") + u'\n';
+}
+
+QString errorForm() {
+    //: Begins a line of tessaro-clip's standard error; %1 is the message.
+    return CommandLineTexts::tr("error: %1");
+}
+
+QString warningForm() {
+    //: Begins a line of tessaro-clip's standard error; %1 is the message.
+    return CommandLineTexts::tr("warning: %1");
 }
 
 namespace {
@@ -108,11 +185,13 @@ std::optional<CommandLine> parseToolAction(const QCommandLineParser &parser,
         return std::nullopt;
     if (given.size() > 1) {
         result.action = CommandLine::Action::usageError;
-        result.error = u"Give only one of %1."_s.arg(given.join(u", "_s));
+        //: %1 lists the options given (--tools, --get-tools).
+        result.error = CommandLineTexts::tr("Give only one of %1.").arg(given.join(u", "_s));
     } else if (!parser.positionalArguments().isEmpty()) {
         result.action = CommandLine::Action::usageError;
-        result.error = u"Unexpected argument '%1': %2 takes no URL."_s.arg(
-            parser.positionalArguments().first(), given.first());
+        //: %1 is the argument, %2 the option (--tools).
+        result.error = CommandLineTexts::tr("Unexpected argument '%1': %2 takes no URL.")
+                           .arg(parser.positionalArguments().first(), given.first());
     }
     return result;
 }
@@ -164,12 +243,14 @@ CommandLine CommandLine::parse(const QStringList &arguments) {
 
     const QStringList positional = parser.positionalArguments();
     if (positional.isEmpty())
-        return usageError(u"Missing the video URL."_s);
+        return usageError(CommandLineTexts::tr("Missing the video URL."));
     if (positional.size() > 1)
-        return usageError(u"Unexpected argument '%1': give one video URL."_s.arg(positional.at(1)));
+        return usageError(CommandLineTexts::tr("Unexpected argument '%1': give one video URL.")
+                              .arg(positional.at(1)));
 
     if (parser.isSet(chapter) && (parser.isSet(start) || parser.isSet(end)))
-        return usageError(u"Give either --chapter or --start and --end, not both."_s);
+        return usageError(
+            CommandLineTexts::tr("Give either --chapter or --start and --end, not both."));
 
     ClipOptions &options = result.options;
     options.url = positional.first();
@@ -181,9 +262,10 @@ CommandLine CommandLine::parse(const QStringList &arguments) {
     if (parser.isSet(quality)) {
         const std::optional<VideoQuality> chosen = qualityFromText(parser.value(quality));
         if (!chosen) {
-            return usageError(
-                u"Unknown quality '%1': use best, 2160, 1440, 1080, 720, 480 or 360."_s.arg(
-                    parser.value(quality)));
+            //: %1 is what was given; the values after "use" are what may be typed.
+            return usageError(CommandLineTexts::tr("Unknown quality '%1': use best, 2160, 1440, "
+                                                   "1080, 720, 480 or 360.")
+                                  .arg(parser.value(quality)));
         }
         options.quality = *chosen;
     }
@@ -196,18 +278,21 @@ CommandLine CommandLine::parse(const QStringList &arguments) {
     options.includeAutoGeneratedSubtitles = parser.isSet(autoSubs);
     options.listSubtitles = parser.isSet(listSubs);
     if (parser.isSet(cookiesFromBrowser) && parser.isSet(cookiesFile))
-        return usageError(u"Give only one of --cookies-from-browser, --cookies."_s);
+        return usageError(
+            CommandLineTexts::tr("Give only one of --cookies-from-browser, --cookies."));
     if (parser.isSet(cookiesFromBrowser)) {
         const QString browser = parser.value(cookiesFromBrowser).trimmed().toLower();
         if (browser.isEmpty())
-            return usageError(u"Missing the browser of --cookies-from-browser."_s);
+            return usageError(
+                CommandLineTexts::tr("Missing the browser of --cookies-from-browser."));
         options.cookies = CookieSource::fromBrowser(browser);
     }
     if (parser.isSet(cookiesFile)) {
         const QString file = parser.value(cookiesFile);
         // yt-dlp would take a missing file for an empty one and fail later with YouTube's refusal.
         if (!QFileInfo(file).isFile())
-            return usageError(u"The cookies file '%1' does not exist."_s.arg(file));
+            return usageError(
+                CommandLineTexts::tr("The cookies file '%1' does not exist.").arg(file));
         options.cookies = CookieSource::fromFile(QFileInfo(file).absoluteFilePath());
     }
     return result;
@@ -253,11 +338,11 @@ bool writeText(FILE *stream, const QString &text) {
     return written == size_t(bytes.size()) && flushed;
 }
 
-QString labelledLines(const QString &label, const QString &text) {
+QString labelledLines(const QString &form, const QString &text) {
     QStringList lines = text.split(u'\n');
     while (lines.size() > 1 && lines.last().trimmed().isEmpty())
         lines.removeLast();
-    QString result = label + lines.takeFirst() + u'\n';
+    QString result = form.arg(lines.takeFirst()) + u'\n';
     // Further lines (a tool's own output) sit indented under the first, so that every line of
     // standard error shows what it belongs to.
     for (const QString &line : std::as_const(lines))

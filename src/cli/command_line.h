@@ -65,8 +65,12 @@ struct CommandLine {
 // False when the stream did not take all of it (a closed pipe, a full disk); errno says why.
 bool writeText(FILE *stream, const QString &text);
 
-// "label" before the text's first line, and its further lines indented by two spaces, each
-// ending in a line break; trailing blank lines are dropped.
-[[nodiscard]] QString labelledLines(const QString &label, const QString &text);
+// The forms of tessaro-clip's error and warning lines ("error: %1").
+[[nodiscard]] QString errorForm();
+[[nodiscard]] QString warningForm();
+
+// The text's first line put into `form` (at %1), and its further lines indented by two spaces,
+// each ending in a line break; trailing blank lines are dropped.
+[[nodiscard]] QString labelledLines(const QString &form, const QString &text);
 
 } // namespace tessaro

@@ -9,8 +9,16 @@ namespace tessaro {
 
 namespace {
 
-// The longest status word, so the bar always starts in the same column.
-constexpr int statusWidth = 11;
+// The longest status word in the current language, so the bar always starts in the same column.
+qsizetype statusWidth() {
+    qsizetype width = 0;
+    for (const ClipJobStatus status :
+         {ClipJobStatus::queued, ClipJobStatus::downloading, ClipJobStatus::cutting,
+          ClipJobStatus::completed, ClipJobStatus::failed, ClipJobStatus::stopped,
+          ClipJobStatus::waiting})
+        width = std::max(width, displayWord(status).size());
+    return width;
+}
 
 double clamped(double fraction) {
     return std::isfinite(fraction) ? std::clamp(fraction, 0.0, 1.0) : 0.0;
@@ -24,7 +32,7 @@ int percent(double fraction) {
 } // namespace
 
 QString ProgressLine::render(ClipJobStatus status, std::optional<double> progress, int barWidth) {
-    QString line = displayWord(status).leftJustified(statusWidth) + u" ["_s;
+    QString line = displayWord(status).leftJustified(statusWidth()) + u" ["_s;
     if (progress) {
         const int filled = int(std::floor(clamped(*progress) * barWidth));
         line += QString(filled, u'#') + QString(barWidth - filled, u'-') + u"] "_s +

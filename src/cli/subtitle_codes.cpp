@@ -2,11 +2,17 @@
 
 #include "support/failures.h"
 
+#include <QCoreApplication>
+
 using namespace Qt::StringLiterals;
 
 namespace tessaro {
 
 namespace {
+
+struct SubtitleCodesTexts {
+    Q_DECLARE_TR_FUNCTIONS(SubtitleCodes)
+};
 
 bool matches(const SubtitleTrack &track, const QString &code) {
     return track.code().compare(code, Qt::CaseInsensitive) == 0 ||
@@ -27,8 +33,11 @@ SubtitleTrackList tracksForCodes(const QStringList &codes, const SubtitleTrackLi
                 if (!onOffer.contains(track.code()))
                     onOffer.append(track.code());
             }
-            throw FormatFailure(u"No subtitle track has the code \"%1\". Codes on offer: %2."_s.arg(
-                code, onOffer.join(u", "_s)));
+            //: %1 is the code asked for, %2 lists the codes the video offers (en, de).
+            throw FormatFailure(
+                SubtitleCodesTexts::tr("No subtitle track has the code \"%1\". Codes on "
+                                       "offer: %2.")
+                    .arg(code, onOffer.join(u", "_s)));
         }
         if (!chosen.contains(*found))
             chosen.append(*found);

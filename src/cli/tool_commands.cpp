@@ -16,6 +16,18 @@ using namespace Qt::StringLiterals;
 
 namespace tessaro {
 
+namespace {
+
+struct ToolCommandsTexts {
+    Q_DECLARE_TR_FUNCTIONS(ToolCommands)
+};
+
+void printError(const QString &text) {
+    writeText(stderr, errorForm().arg(text) + u'\n');
+}
+
+} // namespace
+
 QString unusableToolsText(const QStringList &unusable) {
     QStringList downloads;
     bool ffmpeg = false;
@@ -27,12 +39,14 @@ QString unusableToolsText(const QStringList &unusable) {
     }
     QStringList sentences;
     if (!downloads.isEmpty())
-        sentences << u"Not in place or not working: %1; run tessaro-clip --get-tools again, or "
-                     u"see tessaro-clip --tools."_s.arg(downloads.join(u", "_s));
+        //: %1 lists the tools (yt-dlp, deno).
+        sentences << ToolCommandsTexts::tr("Not in place or not working: %1; run tessaro-clip "
+                                           "--get-tools again, or see tessaro-clip --tools.")
+                         .arg(downloads.join(u", "_s));
     // Only FFmpeg comes from the distribution's package.
     if (ffmpeg)
-        sentences << u"FFmpeg is missing or not working: install ffmpeg with your package "
-                     u"manager."_s;
+        sentences << ToolCommandsTexts::tr("FFmpeg is missing or not working: install ffmpeg with "
+                                           "your package manager.");
     return sentences.join(u' ');
 }
 
@@ -52,12 +66,14 @@ QCoro::Task<int> printTools(BundledTools tools) {
     // A system-wide install: tools the program got for this user come first.
     const QStringList order = inventory.tools().searchOrder();
     if (order.size() > 1)
-        writeText(stderr, u"Tools are looked for in %1, then in %2.\n"_s.arg(
-                              QDir::toNativeSeparators(order[0]),
-                              QDir::toNativeSeparators(order[1])));
+        //: %1 and %2 are folders.
+        writeText(stderr, ToolCommandsTexts::tr("Tools are looked for in %1, then in %2.")
+                                  .arg(QDir::toNativeSeparators(order[0]),
+                                       QDir::toNativeSeparators(order[1])) +
+                              u'\n');
     for (const ToolStatus &status : statuses) {
         if (const std::optional<QString> hint = oldYtDlpHint(status))
-            writeText(stderr, u"warning: "_s + *hint + u'\n');
+            writeText(stderr, warningForm().arg(*hint) + u'\n');
     }
     co_return exitCode;
 }
@@ -73,7 +89,7 @@ QCoro::Task<int> updateYtDlp(BundledTools tools) {
         writeText(stdout, update.message() + u'\n');
         co_return 0;
     }
-    writeText(stderr, u"error: "_s + update.message() + u'\n');
+    printError(update.message());
     co_return 1;
 }
 
@@ -87,10 +103,13 @@ QCoro::Task<int> getTools(BundledTools tools) {
         QString lastLine;
         QObject::connect(&fetcher, &ToolFetcher::progress,
                          [&lastLine](const QString &label, qint64 received, qint64 total) {
+                             //: %1 names the tool (yt-dlp), %2 the percentage done.
                              const QString line =
-                                 total > 0 ? u"Downloading %1… %2%"_s.arg(label).arg(
-                                                 received * 10 / total * 10)
-                                           : u"Downloading %1…"_s.arg(label);
+                                 total > 0
+                                     ? ToolCommandsTexts::tr("Downloading %1… %2%")
+                                           .arg(label, QString::number(received * 10 / total * 10))
+                                     //: %1 names the tool (yt-dlp).
+                                     : ToolCommandsTexts::tr("Downloading %1…").arg(label);
                              if (line != lastLine)
                                  writeText(stderr, line + u'\n');
                              lastLine = line;
@@ -103,17 +122,17 @@ QCoro::Task<int> getTools(BundledTools tools) {
             failure = std::current_exception();
         }
         if (failure) {
-            writeText(stderr, u"error: "_s + errorText(failure) + u'\n');
+            printError(errorText(failure));
             co_return 1;
         }
     }
     QCoro::Task<ToolReadiness> after = checkToolReadiness(inventory);
     const ToolReadiness now = co_await std::move(after);
     if (!now.ready()) {
-        writeText(stderr, u"error: "_s + unusableToolsText(now.unusable) + u'\n');
+        printError(unusableToolsText(now.unusable));
         co_return 1;
     }
-    writeText(stdout, u"Every tool is in place and working.\n"_s);
+    writeText(stdout, ToolCommandsTexts::tr("Every tool is in place and working.") + u'\n');
     co_return 0;
 }
 
@@ -130,7 +149,7 @@ int runToolCommand(CommandLine::Action action) {
                                                : updateYtDlp(BundledTools());
                 exitCode = co_await std::move(command);
             } catch (const std::exception &failure) {
-                writeText(stderr, u"error: "_s + QString::fromLocal8Bit(failure.what()) + u'\n');
+                printError(QString::fromLocal8Bit(failure.what()));
             }
             QCoreApplication::exit(exitCode);
         }(action);

@@ -1,5 +1,7 @@
 #include "command_line.h"
 
+#include "table_translator.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -224,7 +226,44 @@ private Q_SLOTS:
     }
     void labelledLines() {
         QFETCH(QString, text);
-        QTEST(tessaro::labelledLines(u"warning: "_s, text), "printed");
+        QTEST(tessaro::labelledLines(tessaro::warningForm(), text), "printed");
+    }
+
+    // An option's description starts in the description column, on the names' line or, after
+    // names too long for it, on the next; each further line of it (its translator's breaks)
+    // starts there too.
+    void helpDescriptionColumn_data() {
+        QTest::addColumn<QString>("translation");
+        QTest::addColumn<QString>("lines");
+        QTest::addRow("English, names too long")
+            << QString()
+            << u"      --cookies-from-browser NAME\n"
+               u"                      let yt-dlp read YouTube's cookies from this browser "
+               u"(firefox,\n"
+               u"                      chrome, chromium, edge, brave, opera, vivaldi, safari), "
+               u"for\n"
+               u"                      videos YouTube shows only to a signed-in viewer\n"
+               u"      --cookies FILE  the same"_s;
+        QTest::addRow("translated, broken into lines")
+            << u"Cookies aus diesem Browser lesen,\nfür angemeldete Zuschauer"_s
+            << u"      --cookies-from-browser NAME\n"
+               u"                      Cookies aus diesem Browser lesen,\n"
+               u"                      für angemeldete Zuschauer\n"
+               u"      --cookies FILE  the same"_s;
+    }
+    void helpDescriptionColumn() {
+        QFETCH(QString, translation);
+        QFETCH(QString, lines);
+        const test::TableTranslator translator(
+            {{u"let yt-dlp read YouTube's cookies from this browser (firefox,\nchrome, chromium, "
+              u"edge, brave, opera, vivaldi, safari), for\nvideos YouTube shows only to a "
+              u"signed-in viewer"_s,
+              translation}});
+        const QString help = helpText();
+        QVERIFY2(help.contains(lines), qPrintable(help));
+        QVERIFY(help.startsWith(u"Usage: tessaro-clip [options] URL\n\n"_s));
+        QVERIFY(help.endsWith(u"\n\nExit status: 0 saved, 1 refused or failed, 2 usage error, "
+                              u"130 stopped.\n"_s));
     }
 };
 

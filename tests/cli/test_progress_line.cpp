@@ -1,5 +1,7 @@
 #include "progress_line.h"
 
+#include "table_translator.h"
+
 #include <QTest>
 
 #include <limits>
@@ -40,11 +42,21 @@ private Q_SLOTS:
         QTEST(ProgressLine::render(ClipJobStatus(status), progress, 10), "line");
     }
 
-    // Redrawing in place relies on every line covering the one before.
+    // Redrawing in place relies on every line covering the one before, in any language.
+    void everyLineHasTheSameWidth_data() {
+        QTest::addColumn<QString>("waiting");
+        QTest::addRow("English") << QString();
+        QTest::addRow("a longer word") << u"Wartet auf Freigabe"_s;
+    }
     void everyLineHasTheSameWidth() {
+        QFETCH(QString, waiting);
+        const test::TableTranslator translator({{u"Waiting"_s, waiting}});
         const qsizetype width = ProgressLine::render(ClipJobStatus::queued, std::nullopt).size();
-        for (const ClipJobStatus status : {ClipJobStatus::downloading, ClipJobStatus::cutting,
-                                           ClipJobStatus::completed, ClipJobStatus::failed}) {
+        QVERIFY(ProgressLine::render(ClipJobStatus::waiting, 0.5)
+                    .startsWith(waiting.isEmpty() ? u"Waiting "_s : waiting + u" ["_s));
+        for (const ClipJobStatus status :
+             {ClipJobStatus::downloading, ClipJobStatus::cutting, ClipJobStatus::completed,
+              ClipJobStatus::failed, ClipJobStatus::waiting}) {
             QCOMPARE(ProgressLine::render(status, std::nullopt).size(), width);
             QCOMPARE(ProgressLine::render(status, 0.42).size(), width);
         }

@@ -2,6 +2,7 @@
 // where it comes from in tests/support/fixtures/yt-dlp-failures.json) gives its sentence, unknown
 // output none, and only the download's and the listing's failures get one.
 #include "fake_tools.h"
+#include "table_translator.h"
 
 #include "services/yt_dlp_trouble.h"
 #include "support/failures.h"
@@ -67,6 +68,41 @@ private Q_SLOTS:
                  advised ? text + u'\n' + *ytDlpFailureAdvice(printed) : text);
         QVERIFY(!ytDlpFailureAdvice(std::make_exception_ptr(FormatFailure(printed))));
         QVERIFY(!ytDlpFailureAdvice(std::exception_ptr()));
+    }
+
+    // The labels and warnings are other parts' texts, said in the language of their moment:
+    // the user's, or English from before a switch. The sentence comes in the user's language.
+    void recognisedInTheUsersLanguage_data() {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("passWarning");
+        QTest::addRow("German") << u"Download fehlgeschlagen"_s
+                                << u"Einige manuelle Untertitel konnten nicht heruntergeladen "
+                                   u"werden.\nERROR: HTTP Error 403"_s;
+        QTest::addRow("English from before the switch")
+            << u"Download failed"_s
+            << u"Some manual subtitles could not be downloaded; continuing with available "
+               u"tracks.\nERROR: HTTP Error 403"_s;
+    }
+    void recognisedInTheUsersLanguage() {
+        QFETCH(QString, label);
+        QFETCH(QString, passWarning);
+        const QString advice = u"YouTube begrenzt die Anfragen Ihrer Verbindung."_s;
+        const test::TableTranslator german({
+            {u"Download failed"_s, u"Download fehlgeschlagen"_s},
+            {u"Some manual subtitles could not be downloaded; continuing with available "
+             u"tracks.\n%1"_s,
+             u"Einige manuelle Untertitel konnten nicht heruntergeladen werden.\n%1"_s},
+            {u"YouTube is limiting requests from your connection; wait a few minutes, then "
+             u"retry."_s,
+             advice},
+        });
+        const auto failure = std::make_exception_ptr(ToolFailure(
+            label, {}, u"ERROR: [youtube] dQw4w9WgXcQ: HTTP Error 429: Too Many Requests"_s));
+        QVERIFY(isFailedDownload(failure));
+        QVERIFY(isRateLimitedDownload(failure));
+        QCOMPARE(ytDlpFailureAdvice(failure), advice);
+        QVERIFY(isFailedSubtitlePass(passWarning));
+        QVERIFY(!isFailedSubtitlePass(u"Einige"_s));
     }
 };
 

@@ -1,8 +1,18 @@
 #include "domain/clip_job.h"
 
+#include <QCoreApplication>
+
 using namespace Qt::StringLiterals;
 
 namespace tessaro {
+
+namespace {
+
+struct ClipJobTexts {
+    Q_DECLARE_TR_FUNCTIONS(ClipJob)
+};
+
+} // namespace
 
 QString name(ClipJobStatus status) {
     switch (status) {
@@ -25,21 +35,22 @@ QString name(ClipJobStatus status) {
 }
 
 QString displayWord(ClipJobStatus status) {
+    //: The words below name a clip's state on its card and in tessaro-clip's progress lines.
     switch (status) {
     case ClipJobStatus::queued:
-        return u"Queued"_s;
+        return ClipJobTexts::tr("Queued");
     case ClipJobStatus::downloading:
-        return u"Downloading"_s;
+        return ClipJobTexts::tr("Downloading");
     case ClipJobStatus::cutting:
-        return u"Cutting"_s;
+        return ClipJobTexts::tr("Cutting");
     case ClipJobStatus::completed:
-        return u"Completed"_s;
+        return ClipJobTexts::tr("Completed");
     case ClipJobStatus::failed:
-        return u"Failed"_s;
+        return ClipJobTexts::tr("Failed");
     case ClipJobStatus::stopped:
-        return u"Stopped"_s;
+        return ClipJobTexts::tr("Stopped");
     case ClipJobStatus::waiting:
-        return u"Waiting"_s;
+        return ClipJobTexts::tr("Waiting");
     }
     return {};
 }

@@ -1,9 +1,11 @@
 #include "domain/clip_request.h"
 
 #include "domain/clip_request_detail.h"
+#include "domain/time_text.h"
 #include "domain/youtube_link_detail.h"
 #include "support/failures.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QSet>
 
@@ -15,8 +17,16 @@ namespace tessaro {
 
 namespace {
 
+struct ClipRequestTexts {
+    Q_DECLARE_TR_FUNCTIONS(ClipRequest)
+};
+
 [[noreturn]] void fail(const QString &message) {
     throw FormatFailure(message);
+}
+
+[[noreturn]] void failOnFolder() {
+    fail(ClipRequestTexts::tr("Choose a valid output directory."));
 }
 
 // Folds ".." segments that climb above the root, which QDir::cleanPath leaves in place.
@@ -51,28 +61,30 @@ qint64 inputTimestamp(const QString &text, const QString &videoId, const QString
         return parseTimeText(trimmed, label);
     const YouTubeLink link = YouTubeLink::parse(trimmed);
     if (link.videoId() != videoId)
-        fail(label + u" URL must refer to the source video."_s);
+        //: %1 is the time field's name ("Start" or "End").
+        fail(ClipRequestTexts::tr("%1 URL must refer to the source video.").arg(label));
     if (!link.startSeconds())
-        fail(label + u" URL needs a timestamp (for example, t=90)."_s);
+        //: %1 is the time field's name ("Start" or "End").
+        fail(ClipRequestTexts::tr("%1 URL needs a timestamp (for example, t=90).").arg(label));
     return *link.startSeconds();
 }
 
 QString outputDirectory(const QString &text) {
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty() || trimmed.contains(QChar(u'\0')))
-        fail(u"Choose a valid output directory."_s);
+        failOnFolder();
     QString absolute = QDir::fromNativeSeparators(trimmed);
     if (!QDir::isAbsolutePath(absolute)) {
         // A current directory that was removed reads as empty, and Qt would then resolve the
         // text against the root: refuse rather than put the clip somewhere unexpected.
         const QString current = QDir::currentPath();
         if (current.isEmpty())
-            fail(u"Choose a valid output directory."_s);
+            failOnFolder();
         absolute = QDir(current).absoluteFilePath(absolute);
     }
     const QString cleaned = foldParentsAboveRoot(QDir::cleanPath(absolute));
     if (cleaned.isEmpty() || !QDir::isAbsolutePath(cleaned))
-        fail(u"Choose a valid output directory."_s);
+        failOnFolder();
     return QDir::toNativeSeparators(cleaned);
 }
 
@@ -91,13 +103,13 @@ std::shared_ptr<const ClipRequest> ClipRequest::parse(const Fields &fields) {
 
     qint64 start = link.startSeconds().value_or(0);
     if (!fields.start.trimmed().isEmpty())
-        start = detail::inputTimestamp(fields.start, link.videoId(), u"Start"_s);
+        start = detail::inputTimestamp(fields.start, link.videoId(), startTimeLabel());
 
     if (fields.end.trimmed().isEmpty())
-        fail(u"Enter an end time for the clip."_s);
-    const qint64 end = detail::inputTimestamp(fields.end, link.videoId(), u"End"_s);
+        fail(ClipRequestTexts::tr("Enter an end time for the clip."));
+    const qint64 end = detail::inputTimestamp(fields.end, link.videoId(), endTimeLabel());
     if (start >= end)
-        fail(u"End time must be later than start time."_s);
+        fail(ClipRequestTexts::tr("End time must be later than start time."));
 
     QString folder = detail::outputDirectory(fields.outputDirectory);
 

@@ -1,8 +1,18 @@
 #include "domain/subtitle_track.h"
 
+#include <QCoreApplication>
+
 using namespace Qt::StringLiterals;
 
 namespace tessaro {
+
+namespace {
+
+struct SubtitleTrackTexts {
+    Q_DECLARE_TR_FUNCTIONS(SubtitleTrack)
+};
+
+} // namespace
 
 QString name(SubtitleKind kind) {
     switch (kind) {
@@ -28,9 +38,11 @@ QString SubtitleTrack::label() const {
     case SubtitleKind::manual:
         break;
     case SubtitleKind::automatic:
-        return m_name + u" (automatic)"_s;
+        //: A subtitle track YouTube made from the speech; %1 is its language.
+        return SubtitleTrackTexts::tr("%1 (automatic)").arg(m_name);
     case SubtitleKind::translated:
-        return m_name + u" (auto translated)"_s;
+        //: A subtitle track YouTube translated by machine; %1 is its language.
+        return SubtitleTrackTexts::tr("%1 (auto translated)").arg(m_name);
     }
     return m_name;
 }

@@ -2,6 +2,7 @@
 
 #include "support/failures.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 #include <QStringList>
@@ -16,6 +17,10 @@ using namespace Qt::StringLiterals;
 namespace tessaro {
 
 namespace {
+
+struct TimeTextTexts {
+    Q_DECLARE_TR_FUNCTIONS(TimeText)
+};
 
 // ASCII digits of any length as a number, or none above the largest time: a long run of digits
 // is out of range, never an overflow.
@@ -73,9 +78,22 @@ qint64 parseTimeText(const QString &text, const QString &label) {
             result = total;
     }
     if (!result || *result < 0 || *result > maxTimeSeconds)
-        throw FormatFailure(label +
-                            u" must be seconds, mm:ss, hh:mm:ss, or a time such as 1h2m3s."_s);
+        //: %1 names the time that was given ("Start", "End", "URL timestamp"). The forms
+        //: mm:ss, hh:mm:ss and 1h2m3s are what the user types and stay as they are.
+        throw FormatFailure(
+            TimeTextTexts::tr("%1 must be seconds, mm:ss, hh:mm:ss, or a time such as 1h2m3s.")
+                .arg(label));
     return *result;
+}
+
+QString startTimeLabel() {
+    //: The clip's start time field, named in form errors.
+    return TimeTextTexts::tr("Start");
+}
+
+QString endTimeLabel() {
+    //: The clip's end time field, named in form errors.
+    return TimeTextTexts::tr("End");
 }
 
 QString formatTimestamp(qint64 seconds) {

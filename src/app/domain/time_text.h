@@ -10,9 +10,13 @@ namespace tessaro {
 // The largest time the form accepts, in seconds.
 inline constexpr qint64 maxTimeSeconds = 2147483647;
 
-// A time text (seconds, mm:ss, hh:mm:ss or 1h2m3s) in whole seconds; the failure message begins
-// with `label`. Raises FormatFailure.
+// A time text (seconds, mm:ss, hh:mm:ss or 1h2m3s) in whole seconds; the failure message names
+// `label`. Raises FormatFailure.
 [[nodiscard]] qint64 parseTimeText(const QString &text, const QString &label);
+
+// The names of the form's two time fields in messages ("Start", "End"), in the user's language.
+[[nodiscard]] QString startTimeLabel();
+[[nodiscard]] QString endTimeLabel();
 
 // The time text moved by `deltaSeconds`, kept within [0, lengthSeconds] (the largest time when the
 // length is not known), written in the form the text had: plain seconds, m:ss or h:mm:ss (the

@@ -3,6 +3,9 @@
 #include "domain/time_text.h"
 #include "support/failures.h"
 
+#include <QCoreApplication>
+#include <QLocale>
+
 #include <algorithm>
 #include <cmath>
 
@@ -11,6 +14,10 @@ using namespace Qt::StringLiterals;
 namespace tessaro {
 
 namespace {
+
+struct VideoFactsTexts {
+    Q_DECLARE_TR_FUNCTIONS(VideoFacts)
+};
 
 std::optional<qint64> wholeSeconds(std::optional<double> seconds) {
     if (!seconds || !std::isfinite(*seconds) || *seconds < 0 || *seconds > double(maxTimeSeconds))
@@ -21,14 +28,15 @@ std::optional<qint64> wholeSeconds(std::optional<double> seconds) {
 } // namespace
 
 QString VideoChapter::label() const {
-    return title + u"  "_s + formatTimestamp(startSeconds) + u'\u2013' +
-           formatTimestamp(endSeconds);
+    //: A chapter in a list: its title, then its start and end times.
+    return VideoFactsTexts::tr("%1  %2–%3")
+        .arg(title, formatTimestamp(startSeconds), formatTimestamp(endSeconds));
 }
 
 VideoChapter VideoFacts::chapter(const QString &nameOrNumber) const {
     const QString wanted = nameOrNumber.trimmed();
     if (chapters.isEmpty())
-        throw FormatFailure(u"The video has no chapters."_s);
+        throw FormatFailure(VideoFactsTexts::tr("The video has no chapters."));
     QList<qsizetype> named;
     for (qsizetype i = 0; i < chapters.size(); ++i) {
         if (chapters[i].title.compare(wanted, Qt::CaseInsensitive) == 0)
@@ -39,18 +47,20 @@ VideoChapter VideoFacts::chapter(const QString &nameOrNumber) const {
     if (named.size() > 1) {
         QStringList numbers;
         for (const qsizetype i : std::as_const(named))
-            numbers << QString::number(i + 1);
+            numbers << QLocale().toString(i + 1);
+        //: %1 lists the chapters' numbers ("2, 3"); %2 is the title they share.
         throw FormatFailure(
-            u"Chapters %1 are all named \u201c%2\u201d: give the chapter's number."_s.arg(
-                numbers.join(u", "_s), wanted));
+            VideoFactsTexts::tr("Chapters %1 are all named “%2”: give the chapter's number.")
+                .arg(numbers.join(u", "_s), wanted));
     }
     bool isNumber = false;
     const qlonglong number = wanted.toLongLong(&isNumber);
     if (isNumber && number >= 1 && number <= chapters.size())
         return chapters[qsizetype(number - 1)];
+    //: %1 is what the user asked for; %2 is the number of the last chapter.
     throw FormatFailure(
-        u"The video has no chapter \u201c%1\u201d: give a title or a number from 1 to %2."_s.arg(
-            wanted, QString::number(chapters.size())));
+        VideoFactsTexts::tr("The video has no chapter “%1”: give a title or a number from 1 to %2.")
+            .arg(wanted, QLocale().toString(chapters.size())));
 }
 
 int VideoFacts::chapterIndex(qint64 startSeconds, qint64 endSeconds) const {
@@ -62,7 +72,9 @@ int VideoFacts::chapterIndex(qint64 startSeconds, qint64 endSeconds) const {
 }
 
 QString endPastVideoMessage(qint64 lengthSeconds) {
-    return u"End time exceeds the video duration ("_s + formatTimestamp(lengthSeconds) + u")."_s;
+    //: %1 is the video's length, such as 1:02:03.
+    return VideoFactsTexts::tr("End time exceeds the video duration (%1).")
+        .arg(formatTimestamp(lengthSeconds));
 }
 
 std::optional<qint64> lengthFromDuration(std::optional<double> duration) {
@@ -91,7 +103,10 @@ QList<VideoChapter> normalizeChapters(QList<RawChapter> raw, std::optional<qint6
             continue;
         const QString title = raw[i].title.trimmed();
         chapters.append(VideoChapter{
-            title.isEmpty() ? u"Chapter %1"_s.arg(chapters.size() + 1) : title, start, *end});
+            title.isEmpty()
+                ? VideoFactsTexts::tr("Chapter %1").arg(QLocale().toString(chapters.size() + 1))
+                : title,
+            start, *end});
     }
     return chapters;
 }

@@ -1,13 +1,24 @@
 #include "domain/video_quality.h"
 
+#include <QCoreApplication>
+
 using namespace Qt::StringLiterals;
 
 namespace tessaro {
 
+namespace {
+
+struct VideoQualityTexts {
+    Q_DECLARE_TR_FUNCTIONS(VideoQuality)
+};
+
+} // namespace
+
 QString label(VideoQuality quality) {
     switch (quality) {
     case VideoQuality::best:
-        return u"Best available"_s;
+        //: The video quality choice that takes the best the video offers.
+        return VideoQualityTexts::tr("Best available");
     case VideoQuality::p2160:
         return u"2160p (4K)"_s;
     case VideoQuality::p1440:

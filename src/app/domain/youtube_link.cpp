@@ -4,6 +4,7 @@
 #include "domain/youtube_link_detail.h"
 #include "support/failures.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QUrlQuery>
 
@@ -15,8 +16,18 @@ namespace tessaro {
 
 namespace {
 
-const QString invalidUrlMessage = u"Enter a valid YouTube video URL."_s;
-const QString urlTimestampLabel = u"URL timestamp"_s;
+struct YouTubeLinkTexts {
+    Q_DECLARE_TR_FUNCTIONS(YouTubeLink)
+};
+
+QString invalidUrlMessage() {
+    return YouTubeLinkTexts::tr("Enter a valid YouTube video URL.");
+}
+
+QString urlTimestampLabel() {
+    //: The time a link carries (its t= part), named in form errors.
+    return YouTubeLinkTexts::tr("URL timestamp");
+}
 
 bool isAcceptedHost(const QString &host) {
     using namespace detail;
@@ -103,7 +114,10 @@ std::optional<QString> fragmentValue(const QString &encodedFragment, QStringView
 namespace detail {
 
 QString linkFormMessage() {
-    return u"Use a YouTube watch, "_s + shortLinkDomain + u", shorts, live, or embed video URL."_s;
+    //: %1 is the short link's domain (youtu.be); watch, shorts, live and embed are kinds of
+    //: YouTube links.
+    return YouTubeLinkTexts::tr("Use a YouTube watch, %1, shorts, live, or embed video URL.")
+        .arg(shortLinkDomain);
 }
 
 ParsedYouTubeUrl youtubeUrl(const QString &text) {
@@ -115,16 +129,16 @@ ParsedYouTubeUrl youtubeUrl(const QString &text) {
     // percent signs, backslashes) into something that may pass the checks below.
     const QUrl address(trimmed, QUrl::StrictMode);
     if (!address.isValid())
-        throw FormatFailure(invalidUrlMessage);
+        throw FormatFailure(invalidUrlMessage());
 
     const QString scheme = address.scheme(); // QUrl lower-cases it
     if (scheme != u"http" && scheme != u"https")
-        throw FormatFailure(invalidUrlMessage);
+        throw FormatFailure(invalidUrlMessage());
     if (!isAcceptedHost(address.host().toLower()) || !address.userInfo().isEmpty())
-        throw FormatFailure(invalidUrlMessage);
+        throw FormatFailure(invalidUrlMessage());
     const int defaultPort = scheme == u"https" ? 443 : 80;
     if (address.port() != -1 && address.port() != defaultPort)
-        throw FormatFailure(invalidUrlMessage);
+        throw FormatFailure(invalidUrlMessage());
 
     const std::optional<QString> candidate = candidateId(address);
     if (!candidate || !isVideoId(*candidate))
@@ -136,7 +150,8 @@ std::optional<qint64> urlTimestamp(const QUrl &address) {
     const QUrlQuery query(address);
     for (const QString &name : {u"t"_s, u"start"_s, u"time_continue"_s}) {
         if (query.hasQueryItem(name))
-            return parseTimeText(query.queryItemValue(name, QUrl::FullyDecoded), urlTimestampLabel);
+            return parseTimeText(query.queryItemValue(name, QUrl::FullyDecoded),
+                                 urlTimestampLabel());
     }
 
     const QString fragment = address.fragment(QUrl::FullyEncoded);
@@ -146,10 +161,10 @@ std::optional<qint64> urlTimestamp(const QUrl &address) {
         std::optional<QString> value = fragmentValue(fragment, u"t");
         if (!value)
             value = fragmentValue(fragment, u"start");
-        return parseTimeText(value.value_or(QString()), urlTimestampLabel);
+        return parseTimeText(value.value_or(QString()), urlTimestampLabel());
     }
     if (fragment.front() >= u'0' && fragment.front() <= u'9')
-        return parseTimeText(QUrl::fromPercentEncoding(fragment.toUtf8()), urlTimestampLabel);
+        return parseTimeText(QUrl::fromPercentEncoding(fragment.toUtf8()), urlTimestampLabel());
     return std::nullopt;
 }
 

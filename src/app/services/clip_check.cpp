@@ -2,8 +2,10 @@
 
 #include "services/source_probe.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonValue>
+#include <QLocale>
 
 #include <algorithm>
 #include <chrono>
@@ -15,6 +17,10 @@ using namespace std::chrono_literals;
 namespace tessaro {
 
 namespace {
+
+struct ClipCheckTexts {
+    Q_DECLARE_TR_FUNCTIONS(ClipCheck)
+};
 
 struct Streams {
     QList<QJsonObject> video;
@@ -39,7 +45,8 @@ Streams streamsOf(const QJsonObject &answer) {
 
 QString codecOf(const QJsonObject &stream) {
     const QString codec = stream.value(u"codec_name"_s).toString();
-    return codec.isEmpty() ? u"an unknown codec"_s : codec;
+    //: Takes the place of a codec's name: "The clip's video is an unknown codec instead of H.264."
+    return codec.isEmpty() ? ClipCheckTexts::tr("an unknown codec") : codec;
 }
 
 // Seconds per frame from a rate such as "30000/1001"; 0 when the rate is unknown ("0/0").
@@ -67,14 +74,23 @@ std::optional<double> durationOf(const QJsonObject &answer) {
 
 // One decimal, or two where one would round the length up to what is allowed.
 QString secondsText(double seconds, double allowed) {
-    const QString short_ = QString::number(seconds, 'f', 1);
-    return short_.toDouble() < allowed ? short_ : QString::number(seconds, 'f', 2);
+    const int decimals = QString::number(seconds, 'f', 1).toDouble() < allowed ? 1 : 2;
+    return QLocale().toString(seconds, 'f', decimals);
 }
 
-QString counted(qsizetype count, const QString &one, const QString &many) {
-    if (count == 0)
-        return u"no "_s + many;
-    return count == 1 ? u"1 "_s + one : QString::number(count) + u' ' + many;
+QString webVttMismatch(qsizetype found, qsizetype expected) {
+    if (found == 0) {
+        //: %1 is the number of tracks the clip should have.
+        return ClipCheckTexts::tr("The clip has no WebVTT subtitle tracks instead of %1.")
+            .arg(QLocale().toString(expected));
+    }
+    if (expected == 0)
+        return ClipCheckTexts::tr("The clip has %n WebVTT subtitle tracks instead of none.",
+                                  nullptr, int(found));
+    //: %1 is the number of tracks the clip should have.
+    return ClipCheckTexts::tr("The clip has %n WebVTT subtitle tracks instead of %1.", nullptr,
+                              int(found))
+        .arg(QLocale().toString(expected));
 }
 
 } // namespace
@@ -94,35 +110,35 @@ QStringList clipMismatches(const QJsonObject &answer, const ClipExpectation &exp
     const Streams streams = streamsOf(answer);
 
     if (streams.video.isEmpty())
-        mismatches << u"The clip has no video although the source has."_s;
+        mismatches << ClipCheckTexts::tr("The clip has no video although the source has.");
     else if (streams.video.size() > 1)
-        mismatches << u"The clip has %1 video streams instead of one."_s.arg(streams.video.size());
+        mismatches << ClipCheckTexts::tr("The clip has %n video streams instead of one.", nullptr,
+                                         int(streams.video.size()));
     else if (codecOf(streams.video.first()) != u"h264"_s)
-        mismatches << u"The clip's video is %1 instead of H.264."_s.arg(
-            codecOf(streams.video.first()));
+        //: %1 is the codec's name as ffprobe gives it (hevc, vp9).
+        mismatches << ClipCheckTexts::tr("The clip's video is %1 instead of H.264.")
+                          .arg(codecOf(streams.video.first()));
 
     if (expected.audio) {
         if (streams.audio.isEmpty())
-            mismatches << u"The clip has no sound although the source has."_s;
+            mismatches << ClipCheckTexts::tr("The clip has no sound although the source has.");
         else if (streams.audio.size() > 1)
-            mismatches << u"The clip has %1 sound streams instead of one."_s.arg(
-                streams.audio.size());
+            mismatches << ClipCheckTexts::tr("The clip has %n sound streams instead of one.",
+                                             nullptr, int(streams.audio.size()));
         else if (codecOf(streams.audio.first()) != u"aac"_s)
-            mismatches << u"The clip's sound is %1 instead of AAC."_s.arg(
-                codecOf(streams.audio.first()));
+            //: %1 is the codec's name as ffprobe gives it (opus, mp3).
+            mismatches << ClipCheckTexts::tr("The clip's sound is %1 instead of AAC.")
+                              .arg(codecOf(streams.audio.first()));
     }
 
     const qsizetype webVtt =
         std::count_if(streams.subtitles.cbegin(), streams.subtitles.cend(),
                       [](const QJsonObject &stream) { return codecOf(stream) == u"webvtt"_s; });
     if (webVtt != expected.subtitleTracks)
-        mismatches << u"The clip has %1 instead of %2."_s.arg(
-            counted(webVtt, u"WebVTT subtitle track"_s, u"WebVTT subtitle tracks"_s),
-            expected.subtitleTracks == 0 ? u"none"_s : QString::number(expected.subtitleTracks));
+        mismatches << webVttMismatch(webVtt, expected.subtitleTracks);
     if (const qsizetype others = streams.subtitles.size() - webVtt; others > 0)
-        mismatches << u"The clip has %1 that %2 not WebVTT."_s.arg(
-            counted(others, u"subtitle track"_s, u"subtitle tracks"_s),
-            others == 1 ? u"is"_s : u"are"_s);
+        mismatches << ClipCheckTexts::tr("The clip has %n subtitle tracks that are not WebVTT.",
+                                         nullptr, int(others));
 
     const std::optional<double> duration = durationOf(answer);
     // A clip may end up to one frame (at least a tenth of a second) early: ffmpeg cuts on frame
@@ -130,10 +146,12 @@ QStringList clipMismatches(const QJsonObject &answer, const ClipExpectation &exp
     const double frame = streams.video.isEmpty() ? 0 : frameSeconds(streams.video.first());
     const double allowed = double(expected.lengthSeconds) - std::max(0.1, frame);
     if (!duration)
-        mismatches << u"The clip's length cannot be read."_s;
+        mismatches << ClipCheckTexts::tr("The clip's length cannot be read.");
     else if (*duration < allowed)
-        mismatches << u"The clip is %1 s long instead of the %2 s asked for."_s.arg(
-            secondsText(*duration, allowed), QString::number(expected.lengthSeconds));
+        //: %1 is the clip's length in seconds, %2 the length asked for.
+        mismatches << ClipCheckTexts::tr("The clip is %1 s long instead of the %2 s asked for.")
+                          .arg(secondsText(*duration, allowed),
+                               QLocale().toString(expected.lengthSeconds));
     return mismatches;
 }
 
@@ -148,10 +166,11 @@ QCoro::Task<void> checkClip(PipelineStatePtr state, ClipRunPtr run, QString work
     try {
         const ToolResult result =
             co_await state->process.run(ffprobe, arguments, noLines, timeLimit);
-        result.requireSuccess(u"Unable to inspect the clip"_s);
+        result.requireSuccess(ClipCheckTexts::tr("Unable to inspect the clip"));
         // At the "error" log level ffprobe prints only what it could not read.
         if (const QString errors = result.stderrText.trimmed(); !errors.isEmpty())
-            mismatches << u"The clip may be damaged: "_s + errors;
+            //: %1 is what ffprobe printed (not translated).
+            mismatches << ClipCheckTexts::tr("The clip may be damaged: %1").arg(errors);
         mismatches << clipMismatches(parseToolJson(result.stdoutText), expected);
     } catch (...) {
         failure = std::current_exception();
@@ -159,7 +178,9 @@ QCoro::Task<void> checkClip(PipelineStatePtr state, ClipRunPtr run, QString work
     // A stop wins over whatever the check found or failed at.
     state->ensureRunning();
     if (failure) {
-        run->warn(u"Could not check the clip before saving it: "_s + failureDescription(failure));
+        //: %1 is the failure.
+        run->warn(ClipCheckTexts::tr("Could not check the clip before saving it: %1")
+                      .arg(failureDescription(failure)));
         co_return;
     }
     for (const QString &mismatch : std::as_const(mismatches))

@@ -3,6 +3,7 @@
 #include "services/clip_check.h"
 #include "services/work_folders.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +13,14 @@
 using namespace Qt::StringLiterals;
 
 namespace tessaro {
+
+namespace {
+
+struct ClipEncoderTexts {
+    Q_DECLARE_TR_FUNCTIONS(ClipEncoder)
+};
+
+} // namespace
 
 QStringList encodingArguments(const ClipRequest &request, const SourceRecord &source,
                               const QList<SubtitleRecord> &subtitles, const QString &workFile) {
@@ -113,8 +122,10 @@ QCoro::Task<QString> encodeAndDeliver(PipelineStatePtr state, ClipRunPtr run, So
 
     if (result.exitCode != 0 && !subtitles.isEmpty()) {
         state->ensureRunning();
-        run->warn(u"Encoding with subtitles failed; retrying without subtitles.\n"_s +
-                  result.stderrText);
+        //: %1 is what ffmpeg printed (not translated), on the lines below.
+        run->warn(ClipEncoderTexts::tr("Encoding with subtitles failed; retrying without "
+                                       "subtitles.\n%1")
+                      .arg(result.stderrText));
         auto removeWorkFile = [workFile] { fileWork::removeRecursively(workFile); };
         co_await fileWork::offThread(std::move(removeWorkFile));
         state->ensureRunning();
@@ -126,9 +137,9 @@ QCoro::Task<QString> encodeAndDeliver(PipelineStatePtr state, ClipRunPtr run, So
     }
     // The source is read no more: a cached one may go to other processes' prunes and stores.
     run->sourceLock.reset();
-    result.requireSuccess(u"Clip encoding failed"_s);
+    result.requireSuccess(ClipEncoderTexts::tr("Clip encoding failed"));
     if (QFileInfo(workFile).size() == 0)
-        throw StateFailure(u"ffmpeg produced an empty clip."_s);
+        throw StateFailure(ClipEncoderTexts::tr("ffmpeg produced an empty clip."));
 
     const ClipExpectation expected{length, !source.audio.isEmpty(), mappedSubtitles};
     co_await checkClip(state, run, workFile, expected);

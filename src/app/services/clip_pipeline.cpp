@@ -9,6 +9,7 @@
 #include "services/work_folders.h"
 #include "support/error_text.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QLockFile>
 
@@ -20,16 +21,22 @@ namespace tessaro {
 
 namespace {
 
+struct ClipPipelineTexts {
+    Q_DECLARE_TR_FUNCTIONS(ClipPipeline)
+};
+
 QCoro::Task<void> checkOutputFolder(QString folder) {
     auto probe = [folder] {
         try {
             fileWork::makePath(folder);
             fileWork::removeRecursively(fileWork::makeUniqueFolder(folder, u".yt-clip-check-"_s));
         } catch (const FileSystemFailure &caught) {
+            //: %1 is what failed in the folder ("Creation failed").
             throw FileSystemFailure(
-                u"Cannot write to the output folder. Use the folder button to choose a writable "
-                "folder and grant access, then create the clip again. "_s +
-                    caught.message(),
+                ClipPipelineTexts::tr("Cannot write to the output folder. Use the folder button "
+                                      "to choose a writable folder and grant access, then "
+                                      "create the clip again. %1")
+                    .arg(caught.message()),
                 nativePath(folder), caught.osError(), caught.reason());
         }
     };
@@ -68,8 +75,9 @@ QCoro::Task<std::optional<SourceRecord>> cachedSource(PipelineStatePtr state, Cl
     }
 
     state->ensureRunning();
-    run->warn(u"Source cache unavailable or unusable; downloading again. "_s +
-              failureDescription(failure));
+    //: %1 is the failure.
+    run->warn(ClipPipelineTexts::tr("Source cache unavailable or unusable; downloading again. %1")
+                  .arg(failureDescription(failure)));
     if (entry) {
         std::exception_ptr removal;
         try {
@@ -78,7 +86,9 @@ QCoro::Task<std::optional<SourceRecord>> cachedSource(PipelineStatePtr state, Cl
             removal = std::current_exception();
         }
         if (removal)
-            run->warn(u"Could not remove unusable cached source. "_s + failureDescription(removal));
+            //: %1 is the failure.
+            run->warn(ClipPipelineTexts::tr("Could not remove unusable cached source. %1")
+                          .arg(failureDescription(removal)));
     }
     // The entry's lock goes with it, so that the download can be stored in its place.
     co_return std::nullopt;
@@ -127,8 +137,9 @@ QCoro::Task<Deferred> removeWorkFolder(PipelineStatePtr state, ClipRunPtr run) {
         co_await removeFolder(run->workFolder);
     } catch (const FileSystemFailure &caught) {
         if (!state->stopped())
-            run->warn(u"Could not remove temporary directory "_s + nativePath(run->workFolder) +
-                      u": "_s + caught.message());
+            //: %1 is the folder, %2 what failed.
+            run->warn(ClipPipelineTexts::tr("Could not remove temporary directory %1: %2")
+                          .arg(nativePath(run->workFolder), caught.message()));
     } catch (...) {
         other.failure = std::current_exception();
     }
@@ -148,8 +159,9 @@ QCoro::Task<void> cleanUpAfterFailure(PipelineStatePtr state, ClipRunPtr run) {
         }
         // A half-written clip left behind must not go unnoticed.
         if (removal && !state->stopped())
-            run->warn(u"Could not remove unfinished clip "_s + nativePath(*run->output) + u": "_s +
-                      failureDescription(removal));
+            //: %1 is the clip's file, %2 the failure.
+            run->warn(ClipPipelineTexts::tr("Could not remove unfinished clip %1: %2")
+                          .arg(nativePath(*run->output), failureDescription(removal)));
     }
     if (replacement)
         std::rethrow_exception(replacement);

@@ -4,6 +4,7 @@
 #include "services/source_probe.h"
 #include "services/webvtt_cues.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,6 +19,10 @@ using namespace std::chrono_literals;
 namespace tessaro {
 
 namespace {
+
+struct ClipSubtitlesTexts {
+    Q_DECLARE_TR_FUNCTIONS(ClipSubtitles)
+};
 
 const QString manualPrefix = u"captions-manual."_s;
 const QString automaticPrefix = u"captions-automatic."_s;
@@ -35,15 +40,34 @@ SubtitleTrackList tracksOfPass(const ClipRequest &request, bool automatic) {
     return tracks;
 }
 
+// The kind's word in the names of the files a pass writes.
 QString kindWord(bool automatic) {
     return automatic ? u"automatic"_s : u"manual"_s;
+}
+
+// The pass's trouble: %1 is what yt-dlp printed or the failure, on the lines below.
+QString passTroubleWarning(bool automatic, bool finished, const QString &detail) {
+    if (finished) {
+        return (automatic ? ClipSubtitlesTexts::tr("Some automatic subtitles could not be "
+                                                   "downloaded; continuing with available "
+                                                   "tracks.\n%1")
+                          : ClipSubtitlesTexts::tr("Some manual subtitles could not be "
+                                                   "downloaded; continuing with available "
+                                                   "tracks.\n%1"))
+            .arg(detail);
+    }
+    return (automatic ? ClipSubtitlesTexts::tr("Could not finish downloading automatic "
+                                               "subtitles; continuing with available tracks.\n%1")
+                      : ClipSubtitlesTexts::tr("Could not finish downloading manual subtitles; "
+                                               "continuing with available tracks.\n%1"))
+        .arg(detail);
 }
 
 // Writes the cues of `checked` that fall into the clip beside it and yields the new file's path.
 QString writeClipCues(const QString &checked, qint64 startSeconds, qint64 lengthSeconds) {
     QFile input(checked);
     if (!input.open(QIODevice::ReadOnly))
-        throw fileWork::failure(u"Cannot open file"_s, input);
+        throw fileWork::failure(ClipSubtitlesTexts::tr("Cannot open file"), input);
     const QString cues =
         clipWebVtt(QString::fromUtf8(input.readAll()), startSeconds * 1000, lengthSeconds * 1000);
     input.close();
@@ -51,13 +75,13 @@ QString writeClipCues(const QString &checked, qint64 startSeconds, qint64 length
     const QString path = info.dir().filePath(u"clip-"_s + info.fileName());
     QFile output(path);
     if (!output.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw fileWork::failure(u"Cannot open file"_s, output);
+        throw fileWork::failure(ClipSubtitlesTexts::tr("Cannot open file"), output);
     const QByteArray bytes = cues.toUtf8();
     if (output.write(bytes) != bytes.size())
-        throw fileWork::failure(u"Cannot write file"_s, output);
+        throw fileWork::failure(ClipSubtitlesTexts::tr("Cannot write file"), output);
     output.close();
     if (output.error() != QFileDevice::NoError)
-        throw fileWork::failure(u"Cannot close file"_s, output);
+        throw fileWork::failure(ClipSubtitlesTexts::tr("Cannot close file"), output);
     return path;
 }
 
@@ -84,23 +108,19 @@ QCoro::Task<bool> downloadPass(PipelineStatePtr state, ClipRunPtr run, bool auto
         static const QRegularExpression problem(u"\\b(?:WARNING|ERROR):"_s);
         // The rate limit is looked for before the exit code: yt-dlp may still exit with 0.
         if (rateLimit.match(errors).hasMatch()) {
-            run->warn(u"YouTube limited subtitle requests (HTTP 429); continuing with tracks "
-                      "already downloaded."_s);
+            run->warn(ClipSubtitlesTexts::tr("YouTube limited subtitle requests (HTTP 429); "
+                                             "continuing with tracks already downloaded."));
             co_return false;
         }
         if (result.exitCode != 0 || problem.match(errors).hasMatch()) {
-            run->warn(u"Some "_s + kindWord(automatic) +
-                      u" subtitles could not be downloaded; continuing with available tracks.\n"_s +
-                      errors);
+            run->warn(passTroubleWarning(automatic, true, errors));
         }
     } catch (...) {
         failure = std::current_exception();
     }
     if (failure) {
         state->ensureRunning();
-        run->warn(u"Could not finish downloading "_s + kindWord(automatic) +
-                  u" subtitles; continuing with available tracks.\n"_s +
-                  failureDescription(failure));
+        run->warn(passTroubleWarning(automatic, false, failureDescription(failure)));
     }
     co_return true;
 }
@@ -114,16 +134,17 @@ QCoro::Task<SubtitleRecord> checkTrack(PipelineStatePtr state, ClipRunPtr run, Q
     const ToolProcess::LineCallback noLines;
     const std::optional<std::chrono::milliseconds> timeLimit = 30s;
     const ToolResult result = co_await state->process.run(ffprobe, arguments, noLines, timeLimit);
-    result.requireSuccess(u"Unable to inspect subtitle track"_s);
+    result.requireSuccess(ClipSubtitlesTexts::tr("Unable to inspect subtitle track"));
     const QJsonObject answer = parseToolJson(result.stdoutText);
     const QJsonValue streams = answer.value(u"streams"_s);
     if (!streams.isUndefined() && !streams.isArray())
-        throw FormatFailure(u"Expected \"streams\" to be an array."_s);
+        //: "streams" is a key of ffprobe's answer (not translated).
+        throw FormatFailure(ClipSubtitlesTexts::tr("Expected \"streams\" to be an array."));
     bool webvtt = false;
     for (const QJsonValue &stream : streams.toArray())
         webvtt = webvtt || stream.toObject().value(u"codec_name"_s).toString() == u"webvtt"_s;
     if (!webvtt)
-        throw FormatFailure(u"No usable VTT subtitle stream."_s);
+        throw FormatFailure(ClipSubtitlesTexts::tr("No usable VTT subtitle stream."));
 
     static const QRegularExpression orig(u"-orig$"_s);
     QString language = code;
@@ -168,7 +189,8 @@ QCoro::Task<QList<SubtitleRecord>> fetchSubtitles(PipelineStatePtr state, ClipRu
     if (!request.includeSubtitles())
         co_return records;
     if (request.subtitleTracks().isEmpty()) {
-        run->warn(u"No subtitle tracks selected or available; the clip will have no subtitles."_s);
+        run->warn(ClipSubtitlesTexts::tr("No subtitle tracks selected or available; the clip "
+                                         "will have no subtitles."));
         co_return records;
     }
 
@@ -222,12 +244,14 @@ QCoro::Task<QList<SubtitleRecord>> fetchSubtitles(PipelineStatePtr state, ClipRu
         }
         if (failure) {
             state->ensureRunning();
-            run->warn(u"Skipping unusable subtitle track "_s + code + u".\n"_s +
-                      failureDescription(failure));
+            //: %1 is the track's language code (en, de), %2 the failure on the lines below.
+            run->warn(ClipSubtitlesTexts::tr("Skipping unusable subtitle track %1.\n%2")
+                          .arg(code, failureDescription(failure)));
         }
     }
     if (records.isEmpty() && !rateLimited)
-        run->warn(u"Subtitles are unavailable; the clip will have no subtitles."_s);
+        run->warn(ClipSubtitlesTexts::tr("Subtitles are unavailable; the clip will have no "
+                                         "subtitles."));
     co_return records;
 }
 

@@ -3,6 +3,7 @@
 #include "support/failures.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QGuiApplication>
 
 using namespace Qt::StringLiterals;
@@ -10,6 +11,10 @@ using namespace Qt::StringLiterals;
 namespace tessaro {
 
 namespace {
+
+struct ClipboardServiceTexts {
+    Q_DECLARE_TR_FUNCTIONS(ClipboardService)
+};
 
 std::shared_ptr<ClipboardService> &current() {
     static std::shared_ptr<ClipboardService> service;
@@ -24,7 +29,7 @@ QCoro::Task<void> ClipboardService::setText(QString text) {
                                 ? QGuiApplication::clipboard()
                                 : nullptr;
     if (!clipboard)
-        throw StateFailure(u"No clipboard is available."_s);
+        throw StateFailure(ClipboardServiceTexts::tr("No clipboard is available."));
     clipboard->setText(text, QClipboard::Clipboard);
     co_return;
 }

@@ -1,6 +1,7 @@
 #include "services/file_work.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -22,6 +23,10 @@ using namespace Qt::StringLiterals;
 namespace tessaro::fileWork {
 
 namespace {
+
+struct FileWorkTexts {
+    Q_DECLARE_TR_FUNCTIONS(FileWork)
+};
 
 FileSystemFailure::Reason reasonOf(std::error_code error) {
     if (error == std::errc::file_exists)
@@ -47,10 +52,10 @@ void syncToDisk(QFile &file) {
 #ifdef Q_OS_WIN
     const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(file.handle()));
     if (!FlushFileBuffers(handle))
-        throw failure(u"Cannot write file"_s, file.fileName(), lastError());
+        throw failure(FileWorkTexts::tr("Cannot write file"), file.fileName(), lastError());
 #else
     if (::fsync(file.handle()) != 0)
-        throw failure(u"Cannot write file"_s, file.fileName(), lastError());
+        throw failure(FileWorkTexts::tr("Cannot write file"), file.fileName(), lastError());
 #endif
 }
 
@@ -65,7 +70,7 @@ QString uniqueEnding() {
 }
 
 QString stoppedMessage() {
-    return u"Processing was stopped."_s;
+    return FileWorkTexts::tr("Processing was stopped.");
 }
 
 void ensureRunning(const StopFlag &stop) {
@@ -117,14 +122,14 @@ void makePath(const QString &path) {
     std::error_code error;
     std::filesystem::create_directories(fsPath(path), error);
     if (error)
-        throw failure(u"Creation failed"_s, path, error);
+        throw failure(FileWorkTexts::tr("Creation failed"), path, error);
 }
 
 void removeRecursively(const QString &path) {
     std::error_code error;
     std::filesystem::remove_all(fsPath(path), error);
     if (error)
-        throw failure(u"Deletion failed"_s, path, error);
+        throw failure(FileWorkTexts::tr("Deletion failed"), path, error);
 }
 
 QString makeUniqueFolder(const QString &parent, const QString &prefix) {
@@ -136,7 +141,7 @@ QString makeUniqueFolder(const QString &parent, const QString &prefix) {
             return path;
         if (!error && attempt < 100)
             continue;
-        throw failure(u"Creation of temporary directory failed"_s, path,
+        throw failure(FileWorkTexts::tr("Creation of temporary directory failed"), path,
                       error ? error : std::make_error_code(std::errc::file_exists));
     }
 }
@@ -148,29 +153,29 @@ void copyFile(const QString &from, const QString &to, const StopFlag &stop) {
     try {
         ensureRunning(stop);
         if (!input.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-            throw failure(u"Cannot open file"_s, input);
+            throw failure(FileWorkTexts::tr("Cannot open file"), input);
         ensureRunning(stop);
         if (!output.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
-            throw failure(u"Cannot open file"_s, output);
+            throw failure(FileWorkTexts::tr("Cannot open file"), output);
         QByteArray buffer(copyBufferSize, Qt::Uninitialized);
         for (;;) {
             ensureRunning(stop);
             const qint64 read = input.read(buffer.data(), copyBufferSize);
             ensureRunning(stop);
             if (read < 0)
-                throw failure(u"Cannot read file"_s, input);
+                throw failure(FileWorkTexts::tr("Cannot read file"), input);
             if (read == 0)
                 break;
             for (qint64 written = 0; written < read;) {
                 const qint64 n = output.write(buffer.constData() + written, read - written);
                 if (n < 0)
-                    throw failure(u"Cannot write file"_s, output);
+                    throw failure(FileWorkTexts::tr("Cannot write file"), output);
                 written += n;
             }
         }
         ensureRunning(stop);
         if (!output.flush())
-            throw failure(u"Cannot write file"_s, output);
+            throw failure(FileWorkTexts::tr("Cannot write file"), output);
         syncToDisk(output);
         ensureRunning(stop);
     } catch (...) {
@@ -181,7 +186,8 @@ void copyFile(const QString &from, const QString &to, const StopFlag &stop) {
         output.unsetError();
         output.close();
         if (output.error() != QFileDevice::NoError)
-            pending = std::make_exception_ptr(failure(u"Cannot close file"_s, output));
+            pending =
+                std::make_exception_ptr(failure(FileWorkTexts::tr("Cannot close file"), output));
     }
     input.close();
     if (pending)
@@ -200,7 +206,8 @@ bool renameWithoutReplacing(const QString &from, const QString &to) {
     const DWORD error = GetLastError();
     if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)
         return false;
-    throw failure(u"Cannot rename file"_s, to, {int(error), std::system_category()});
+    throw failure(FileWorkTexts::tr("Cannot rename file"), to,
+                  {int(error), std::system_category()});
 #else
     const QByteArray source = QFile::encodeName(from);
     const QByteArray target = QFile::encodeName(to);
@@ -210,7 +217,7 @@ bool renameWithoutReplacing(const QString &from, const QString &to) {
     if (errno == EEXIST)
         return false;
     if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
-        throw failure(u"Cannot rename file"_s, to, lastError());
+        throw failure(FileWorkTexts::tr("Cannot rename file"), to, lastError());
     // A file system without the flag (some network and user-space ones): a new hard link never
     // replaces a file either.
     if (::link(source.constData(), target.constData()) == 0) {
@@ -220,14 +227,14 @@ bool renameWithoutReplacing(const QString &from, const QString &to) {
     if (errno == EEXIST)
         return false;
     if (errno != EPERM && errno != ENOTSUP)
-        throw failure(u"Cannot rename file"_s, to, lastError());
+        throw failure(FileWorkTexts::tr("Cannot rename file"), to, lastError());
     // Nor hard links (FAT and the like): the name is looked at, then taken. Only here could another
     // program slip a file in between, and the file systems in question have no better means.
     const QFileInfo existing(to);
     if (existing.exists() || existing.isSymLink())
         return false;
     if (::rename(source.constData(), target.constData()) != 0)
-        throw failure(u"Cannot rename file"_s, to, lastError());
+        throw failure(FileWorkTexts::tr("Cannot rename file"), to, lastError());
     return true;
 #endif
 }

@@ -5,6 +5,7 @@
 #include "services/tool_process.h"
 #include "support/failures.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -14,6 +15,14 @@ using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
 namespace tessaro {
+
+namespace {
+
+struct FrameGrabberTexts {
+    Q_DECLARE_TR_FUNCTIONS(FrameGrabber)
+};
+
+} // namespace
 
 QStringList frameArguments(const QString &source, double seconds, const QString &pngPath) {
     QStringList arguments{u"-hide_banner"_s, u"-nostdin"_s, u"-loglevel"_s, u"error"_s,
@@ -41,7 +50,7 @@ struct FrameGrabber::Private {
 
     void ensureActive() const {
         if (disposed)
-            throw StoppedFailure(u"Processing was stopped."_s);
+            throw StoppedFailure(fileWork::stoppedMessage());
     }
 
     // One runner per call, so that the two pictures are made side by side.
@@ -117,11 +126,11 @@ QCoro::Task<QString> FrameGrabber::streamUrl(QString watchUrl) {
               << QString::fromLatin1(previewFormat) << u"-g"_s << u"--"_s << watchUrl;
     QCoro::Task<ToolResult> running = Private::run(d, u"yt-dlp"_s, arguments);
     const ToolResult result = co_await std::move(running);
-    result.requireSuccess(u"Unable to find the video's stream."_s);
+    result.requireSuccess(FrameGrabberTexts::tr("Unable to find the video's stream."));
     // A format of video and audio apart would print two addresses; the first has the picture.
     const QString first = result.stdoutText.trimmed().section(u'\n', 0, 0).trimmed();
     if (first.isEmpty())
-        throw FormatFailure(u"yt-dlp gave no stream address."_s);
+        throw FormatFailure(FrameGrabberTexts::tr("yt-dlp gave no stream address."));
     co_return first;
 }
 
@@ -130,11 +139,11 @@ QCoro::Task<void> FrameGrabber::grab(QString source, double seconds, QString png
     QCoro::Task<ToolResult> running =
         Private::run(self, u"ffmpeg"_s, frameArguments(source, seconds, pngPath));
     const ToolResult result = co_await std::move(running);
-    result.requireSuccess(u"Unable to make a picture of this frame."_s);
+    result.requireSuccess(FrameGrabberTexts::tr("Unable to make a picture of this frame."));
     auto exists = [pngPath] { return QFileInfo(pngPath).size() > 0; };
     const bool made = co_await fileWork::offThread(exists);
     if (!made)
-        throw FormatFailure(u"The video has no frame at this time."_s);
+        throw FormatFailure(FrameGrabberTexts::tr("The video has no frame at this time."));
 }
 
 void FrameGrabber::dispose() {

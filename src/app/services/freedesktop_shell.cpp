@@ -96,7 +96,7 @@ void FreedesktopShell::sendPending() {
         const QString body = *m_bodyMarkup ? notification.body.toHtmlEscaped() : notification.body;
         const QVariantMap hints{{u"desktop-entry"_s, desktopEntryName}};
         call << u"Tessaro!"_s << uint(0) << desktopEntryName << notification.summary << body
-             << QStringList{u"default"_s, u"Show Tessaro!"_s} << hints << int(-1);
+             << QStringList{u"default"_s, tr("Show Tessaro!")} << hints << int(-1);
         auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
         connect(watcher, &QDBusPendingCallWatcher::finished, this,
                 [this](QDBusPendingCallWatcher *finished) {

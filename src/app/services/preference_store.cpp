@@ -13,6 +13,10 @@ namespace tessaro::preferenceStore {
 
 namespace {
 
+struct PreferenceStoreTexts {
+    Q_DECLARE_TR_FUNCTIONS(PreferenceStore)
+};
+
 // What a worker thread found; failures are raised back on the event-loop thread.
 struct StoreOutcome {
     QSettings::Status status = QSettings::NoError;
@@ -47,9 +51,10 @@ void raiseOnError(const StoreOutcome &outcome, const QString &message) {
         return;
     if (outcome.status == QSettings::FormatError) {
         throw FileSystemFailure(message, outcome.fileName,
-                                u"The stored preferences are not in a readable format."_s);
+                                PreferenceStoreTexts::tr("The stored preferences are not in a "
+                                                         "readable format."));
     }
-    throw FileSystemFailure(message, outcome.fileName, u"Access denied."_s,
+    throw FileSystemFailure(message, outcome.fileName, PreferenceStoreTexts::tr("Access denied."),
                             FileSystemFailure::Reason::accessDenied);
 }
 
@@ -60,7 +65,7 @@ void raiseOnError(const StoreOutcome &outcome, const QString &message) {
 QCoro::Task<QVariant> read(QString key) {
     const QFuture<StoreOutcome> reading = QtConcurrent::run(readStore, Identity(), key);
     const StoreOutcome outcome = co_await reading;
-    raiseOnError(outcome, u"Could not read the preference store."_s);
+    raiseOnError(outcome, PreferenceStoreTexts::tr("Could not read the preference store."));
     co_return outcome.value;
 }
 
@@ -81,7 +86,7 @@ QVariant readAtOnce(const QString &key) {
 QCoro::Task<void> write(QString key, QVariant value) {
     const QFuture<StoreOutcome> writing = QtConcurrent::run(writeStore, Identity(), key, value);
     const StoreOutcome outcome = co_await writing;
-    raiseOnError(outcome, u"Could not write the preference store."_s);
+    raiseOnError(outcome, PreferenceStoreTexts::tr("Could not write the preference store."));
 }
 
 } // namespace tessaro::preferenceStore

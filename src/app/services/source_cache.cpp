@@ -1,5 +1,6 @@
 #include "services/source_cache.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -15,6 +16,10 @@ using namespace Qt::StringLiterals;
 namespace tessaro {
 
 namespace {
+
+struct SourceCacheTexts {
+    Q_DECLARE_TR_FUNCTIONS(SourceCache)
+};
 
 constexpr qint64 freshForMs = 24LL * 60 * 60 * 1000;
 
@@ -34,10 +39,13 @@ QString baseOf(const QString &cacheLocation) {
     if (base.isEmpty())
         base = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
     if (base.isEmpty()) {
-        const StateFailure missing(u"The platform reports no per-user cache folder."_s);
-        throw FileSystemFailure(u"Cannot locate the application cache folder. Check platform "
-                                "cache availability and retry. "_s +
-                                    missing.description(),
+        const StateFailure missing(
+            SourceCacheTexts::tr("The platform reports no per-user cache folder."));
+        //: %1 is the reason.
+        throw FileSystemFailure(SourceCacheTexts::tr("Cannot locate the application cache "
+                                                     "folder. Check platform cache availability "
+                                                     "and retry. %1")
+                                    .arg(missing.description()),
                                 QString());
     }
     return base;
@@ -68,7 +76,8 @@ SourceCache::EntryLock lockOf(const QString &cacheLocation, const QString &entry
     const auto error = lock->error() == QLockFile::PermissionError
                            ? std::make_error_code(std::errc::permission_denied)
                            : std::make_error_code(std::errc::io_error);
-    throw fileWork::failure(u"Cannot lock the cache entry"_s, lock->fileName(), error);
+    throw fileWork::failure(SourceCacheTexts::tr("Cannot lock the cache entry"), lock->fileName(),
+                            error);
 }
 
 std::vector<std::filesystem::directory_entry> childrenOf(const QString &folder) {
@@ -78,7 +87,7 @@ std::vector<std::filesystem::directory_entry> childrenOf(const QString &folder) 
     for (; !error && it != std::filesystem::directory_iterator(); it.increment(error))
         children.push_back(*it);
     if (error)
-        throw fileWork::failure(u"Directory listing failed"_s, folder, error);
+        throw fileWork::failure(SourceCacheTexts::tr("Directory listing failed"), folder, error);
     return children;
 }
 
@@ -87,7 +96,7 @@ bool isFolder(const std::filesystem::directory_entry &child) {
     std::error_code error;
     const auto status = child.symlink_status(error);
     if (error)
-        throw fileWork::failure(u"Cannot read file attributes"_s,
+        throw fileWork::failure(SourceCacheTexts::tr("Cannot read file attributes"),
                                 fileWork::fromFsPath(child.path()), error);
     return std::filesystem::is_directory(status);
 }
@@ -95,11 +104,13 @@ bool isFolder(const std::filesystem::directory_entry &child) {
 void removeFile(const std::filesystem::directory_entry &child) {
     std::error_code error;
     if (!std::filesystem::remove(child.path(), error) && error)
-        throw fileWork::failure(u"Deletion failed"_s, fileWork::fromFsPath(child.path()), error);
+        throw fileWork::failure(SourceCacheTexts::tr("Deletion failed"),
+                                fileWork::fromFsPath(child.path()), error);
 }
 
-FileSystemFailure prefixed(const QString &prefix, const FileSystemFailure &caught) {
-    return FileSystemFailure(prefix + caught.message(), caught.path(), caught.osError(),
+// `caught` with its message put into `sentence` (at %1).
+FileSystemFailure reworded(const QString &sentence, const FileSystemFailure &caught) {
+    return FileSystemFailure(sentence.arg(caught.message()), caught.path(), caught.osError(),
                              caught.reason());
 }
 
@@ -156,7 +167,8 @@ QCoro::Task<void> SourceCache::touch(QString entryFolder) {
         std::filesystem::last_write_time(fileWork::fsPath(marker),
                                          std::filesystem::file_time_type::clock::now(), error);
         if (error)
-            throw fileWork::failure(u"Cannot set the modification time"_s, marker, error);
+            throw fileWork::failure(SourceCacheTexts::tr("Cannot set the modification time"),
+                                    marker, error);
     };
     co_await fileWork::offThread(std::move(work));
 }
@@ -174,7 +186,7 @@ QCoro::Task<bool> SourceCache::store(QString videoId, QString qualityName, QStri
         // With its parents: a clear in another process may just have removed the root.
         std::filesystem::create_directories(fileWork::fsPath(entry), error);
         if (error)
-            throw fileWork::failure(u"Creation failed"_s, entry, error);
+            throw fileWork::failure(SourceCacheTexts::tr("Creation failed"), entry, error);
         try {
             const QDir dir(entry);
             for (const QString &file : files)
@@ -182,7 +194,7 @@ QCoro::Task<bool> SourceCache::store(QString videoId, QString qualityName, QStri
             // The marker goes last: an entry without it is never taken for a finished one.
             QFile marker(markerPath(entry));
             if (!marker.open(QIODevice::WriteOnly | QIODevice::Truncate))
-                throw fileWork::failure(u"Cannot open file"_s, marker);
+                throw fileWork::failure(SourceCacheTexts::tr("Cannot open file"), marker);
             marker.close();
         } catch (...) {
             fileWork::removeRecursively(entry);
@@ -218,8 +230,9 @@ QCoro::Task<void> SourceCache::prune() {
                     fileWork::removeRecursively(path);
             }
         } catch (const FileSystemFailure &caught) {
-            throw prefixed(u"Could not prune the source cache. Check cache folder access and "
-                           "retry. "_s,
+            //: %1 is what failed ("Deletion failed").
+            throw reworded(SourceCacheTexts::tr("Could not prune the source cache. Check cache "
+                                                "folder access and retry. %1"),
                            caught);
         }
     };
@@ -247,10 +260,11 @@ QCoro::Task<void> SourceCache::clear() {
             std::error_code error;
             if (!kept && !std::filesystem::remove(fileWork::fsPath(root), error) && error &&
                 error != std::errc::directory_not_empty)
-                throw fileWork::failure(u"Deletion failed"_s, root, error);
+                throw fileWork::failure(SourceCacheTexts::tr("Deletion failed"), root, error);
         } catch (const FileSystemFailure &caught) {
-            throw prefixed(u"Could not clear the source cache. Check cache folder access and "
-                           "retry. "_s,
+            //: %1 is what failed ("Deletion failed").
+            throw reworded(SourceCacheTexts::tr("Could not clear the source cache. Check cache "
+                                                "folder access and retry. %1"),
                            caught);
         }
     };

@@ -2,6 +2,7 @@
 
 #include "services/source_probe.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +12,14 @@
 using namespace Qt::StringLiterals;
 
 namespace tessaro {
+
+namespace {
+
+struct SourceDownloadTexts {
+    Q_DECLARE_TR_FUNCTIONS(SourceDownload)
+};
+
+} // namespace
 
 QString formatSelector(VideoQuality quality) {
     const std::optional<int> height = maxHeight(quality);
@@ -107,7 +116,7 @@ QCoro::Task<SourceRecord> downloadSource(PipelineStatePtr state, ClipRunPtr run)
     };
     const std::optional<std::chrono::milliseconds> noLimit;
     const ToolResult result = co_await state->process.run(executable, arguments, onLine, noLimit);
-    result.requireSuccess(u"Download failed"_s);
+    result.requireSuccess(SourceDownloadTexts::tr("Download failed"));
     run->nameTitle(readVideoTitle(run->workFolder));
 
     state->ensureRunning();
@@ -134,8 +143,10 @@ QCoro::Task<SourceRecord> downloadSource(PipelineStatePtr state, ClipRunPtr run)
     }
     if (failure) {
         state->ensureRunning();
-        run->warn(u"Could not retain the source in cache; continuing with temporary media. "_s +
-                  failureDescription(failure));
+        //: %1 is the failure.
+        run->warn(SourceDownloadTexts::tr("Could not retain the source in cache; continuing "
+                                          "with temporary media. %1")
+                      .arg(failureDescription(failure)));
     }
     co_return source;
 }

@@ -1,5 +1,6 @@
 #include "services/source_probe.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -16,12 +17,17 @@ namespace tessaro {
 
 namespace {
 
+struct SourceProbeTexts {
+    Q_DECLARE_TR_FUNCTIONS(SourceProbe)
+};
+
 QJsonArray streamsOf(const QJsonObject &answer) {
     const QJsonValue streams = answer.value(u"streams"_s);
     if (streams.isUndefined())
         return {};
     if (!streams.isArray())
-        throw FormatFailure(u"Expected \"streams\" to be an array."_s);
+        //: "streams" is a key of ffprobe's answer (not translated).
+        throw FormatFailure(SourceProbeTexts::tr("Expected \"streams\" to be an array."));
     return streams.toArray();
 }
 
@@ -45,7 +51,7 @@ double durationOf(const QJsonObject &answer) {
     bool ok = false;
     const double duration = text.toDouble(&ok);
     if (!ok || !std::isfinite(duration) || duration <= 0)
-        throw FormatFailure(u"Source media has no usable duration."_s);
+        throw FormatFailure(SourceProbeTexts::tr("Source media has no usable duration."));
     return duration;
 }
 
@@ -57,7 +63,7 @@ QJsonObject parseToolJson(const QString &text) {
     if (error.error != QJsonParseError::NoError)
         throw FormatFailure(error.errorString());
     if (!document.isObject())
-        throw FormatFailure(u"Expected a JSON object."_s);
+        throw FormatFailure(SourceProbeTexts::tr("Expected a JSON object."));
     return document.object();
 }
 
@@ -77,19 +83,20 @@ QCoro::Task<SourceRecord> probeSource(PipelineStatePtr state, QString folder) {
             continue;
         const QString path = child.filePath();
         if (path.endsWith(u".part"_s) || path.endsWith(u".ytdl"_s))
-            throw FormatFailure(u"Source download is incomplete."_s);
+            throw FormatFailure(SourceProbeTexts::tr("Source download is incomplete."));
         if (child.size() == 0)
-            throw FormatFailure(u"Source media is empty."_s);
+            throw FormatFailure(SourceProbeTexts::tr("Source media is empty."));
 
         const QStringList arguments{
             u"-v"_s,  u"error"_s, u"-show_entries"_s, u"stream=codec_type:format=duration"_s,
             u"-of"_s, u"json"_s,  nativePath(path)};
         const ToolResult result =
             co_await state->process.run(ffprobe, arguments, noLines, timeLimit);
-        result.requireSuccess(u"Unable to inspect source media"_s);
+        result.requireSuccess(SourceProbeTexts::tr("Unable to inspect source media"));
         const QString errors = result.stderrText.trimmed();
         if (!errors.isEmpty())
-            throw FormatFailure(u"Source media is damaged: "_s + errors);
+            //: %1 is what ffprobe printed (not translated).
+            throw FormatFailure(SourceProbeTexts::tr("Source media is damaged: %1").arg(errors));
 
         const QJsonObject answer = parseToolJson(result.stdoutText);
         const QJsonArray streams = streamsOf(answer);
@@ -102,8 +109,9 @@ QCoro::Task<SourceRecord> probeSource(PipelineStatePtr state, QString folder) {
             audio = path;
     }
     if (!video || !audio)
-        throw StateFailure(u"No usable source video and audio found. Choose a finished video "
-                           "with audio and an available format at the requested quality."_s);
+        throw StateFailure(SourceProbeTexts::tr("No usable source video and audio found. Choose a "
+                                                "finished video with audio and an available "
+                                                "format at the requested quality."));
     co_return SourceRecord{*video, *audio, duration};
 }
 

@@ -7,6 +7,7 @@
 #include "services/work_folders.h"
 #include "support/failures.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QLockFile>
 
@@ -19,9 +20,22 @@ namespace tessaro {
 
 namespace {
 
-const QString loadFailedLabel = u"Unable to load subtitle choices. Retry this video."_s;
+struct SubtitleCatalogTexts {
+    Q_DECLARE_TR_FUNCTIONS(SubtitleCatalog)
+};
+
+QString loadFailedLabel() {
+    return SubtitleCatalogTexts::tr("Unable to load subtitle choices. Retry this video.");
+}
+
 // The form puts "Could not load the video's details. " in front.
-const QString detailsFailedLabel = u"yt-dlp failed"_s;
+QString detailsFailedLabel() {
+    return SubtitleCatalogTexts::tr("yt-dlp failed");
+}
+
+QString loadingStopped() {
+    return SubtitleCatalogTexts::tr("Subtitle loading was stopped.");
+}
 
 // yt-dlp reads "%" in an output template as the start of a field, so the folder's own "%" signs
 // are doubled; the file name keeps its field.
@@ -43,7 +57,7 @@ struct SubtitleCatalog::Private {
 
     void ensureActive() const {
         if (disposed)
-            throw StoppedFailure(u"Subtitle loading was stopped."_s);
+            throw StoppedFailure(loadingStopped());
     }
 
     // Holds the state by a shared pointer, never the catalog itself: the catalog may be destroyed
@@ -117,13 +131,13 @@ SubtitleCatalog::~SubtitleCatalog() {
 }
 
 QCoro::Task<SubtitleTrackList> SubtitleCatalog::load(QString url) {
-    QCoro::Task<VideoMetadata> loading = Private::load(d, std::move(url), loadFailedLabel);
+    QCoro::Task<VideoMetadata> loading = Private::load(d, std::move(url), loadFailedLabel());
     const VideoMetadata metadata = co_await std::move(loading);
     co_return metadata.tracks;
 }
 
 QCoro::Task<VideoMetadata> SubtitleCatalog::loadVideo(QString url) {
-    return Private::load(d, std::move(url), detailsFailedLabel);
+    return Private::load(d, std::move(url), detailsFailedLabel());
 }
 
 void SubtitleCatalog::dispose() {

@@ -2,6 +2,7 @@
 
 #include "support/failures.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -23,8 +24,18 @@ namespace tessaro {
 
 namespace {
 
-const QString invalidMetadata = u"Invalid subtitle metadata. Retry this video."_s;
-const QString invalidCatalog = u"Invalid subtitle catalog. Retry this video."_s;
+struct SubtitleMetadataTexts {
+    Q_DECLARE_TR_FUNCTIONS(SubtitleMetadata)
+};
+
+QString invalidMetadata() {
+    return SubtitleMetadataTexts::tr("Invalid subtitle metadata. Retry this video.");
+}
+
+QString invalidCatalog() {
+    return SubtitleMetadataTexts::tr("Invalid subtitle catalog. Retry this video.");
+}
+
 constexpr QStringView origSuffix = u"-orig";
 
 // A format the catalog can offer: a WebVTT entry whose "url" is a text that parses as an address
@@ -96,7 +107,7 @@ void collectTracks(const QJsonObject &root, QStringView member, bool automatic,
     if (table.isUndefined() || table.isNull())
         return;
     if (!table.isObject())
-        throw FormatFailure(invalidCatalog);
+        throw FormatFailure(invalidCatalog());
     const QJsonObject codes = table.toObject();
     for (auto it = codes.begin(); it != codes.end(); ++it) {
         const QString code = it.key();
@@ -193,11 +204,11 @@ QJsonObject metadataObject(const QByteArray &json) {
         // Qt's reader refuses a lone scalar ("null", "42") at the top level, which is valid JSON
         // that is simply not an object.
         if (isLoneScalar(json))
-            throw FormatFailure(invalidMetadata);
+            throw FormatFailure(invalidMetadata());
         throw FormatFailure(error.errorString());
     }
     if (!document.isObject())
-        throw FormatFailure(invalidMetadata);
+        throw FormatFailure(invalidMetadata());
     return document.object();
 }
 
@@ -233,9 +244,9 @@ VideoFacts factsOf(const QJsonObject &root) {
 QByteArray readBounded(const QString &path, qint64 sizeLimit) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw unreadable(u"Cannot open file"_s, file);
+        throw unreadable(SubtitleMetadataTexts::tr("Cannot open file"), file);
     if (file.size() > sizeLimit)
-        throw FormatFailure(invalidMetadata);
+        throw FormatFailure(invalidMetadata());
     // Read in bounded pieces all the same: the size on disk can lie (a device, a growing file).
     QByteArray bytes;
     for (;;) {
@@ -244,10 +255,10 @@ QByteArray readBounded(const QString &path, qint64 sizeLimit) {
             break;
         bytes += chunk;
         if (bytes.size() > sizeLimit)
-            throw FormatFailure(invalidMetadata);
+            throw FormatFailure(invalidMetadata());
     }
     if (file.error() != QFileDevice::NoError)
-        throw unreadable(u"Cannot read file"_s, file);
+        throw unreadable(SubtitleMetadataTexts::tr("Cannot read file"), file);
     return bytes;
 }
 

@@ -7,6 +7,7 @@
 #include "support/async_operation.h"
 #include "support/failures.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -31,19 +32,26 @@ namespace tessaro {
 
 namespace {
 
+struct ToolFetcherTexts {
+    Q_DECLARE_TR_FUNCTIONS(ToolFetcher)
+};
+
 // A checksums file is a few lines; a server that sends more is not sending one.
 constexpr qsizetype maxChecksumsSize = 1 << 20;
 // Long enough for a first start that the system's malware scan slows down.
 constexpr auto versionTimeLimit = 30s;
 
 QString cancelledMessage() {
-    return u"Getting the tools was cancelled."_s;
+    return ToolFetcherTexts::tr("Getting the tools was cancelled.");
 }
 
 FileSystemFailure folderFailure(const QString &label, const QString &folder,
                                 const FileSystemFailure &cause) {
     return FileSystemFailure(
-        u"%1 could not be saved: make sure this tools folder can be written to"_s.arg(label),
+        //: %1 names the tool ("yt-dlp"); the folder follows after a colon.
+        ToolFetcherTexts::tr("%1 could not be saved: make sure this tools folder can be written "
+                             "to")
+            .arg(label),
         QDir::toNativeSeparators(folder), cause.osError(), cause.reason());
 }
 
@@ -58,16 +66,18 @@ void makeExecutable(const QString &path, const QString &label, const QString &fo
     if (!file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                              QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
                              QFile::ExeOther))
-        throw folderFailure(label, folder, fileWork::failure(u"Cannot set permissions"_s, file));
+        throw folderFailure(
+            label, folder, fileWork::failure(ToolFetcherTexts::tr("Cannot set permissions"), file));
 }
 
 // Writes the zip's member whose path ends in `suffix` to the new file `to`. The member's name
 // only picks the member: what is written where is ours alone.
 void unpack(const QString &archive, const QString &suffix, const QString &to, const QString &label,
             const QString &tool, const QString &folder) {
-    const QString unreadable =
-        u"%1 was not installed: the downloaded archive cannot be read; try again later."_s.arg(
-            label);
+    //: %1 names the tool ("Deno").
+    const QString unreadable = ToolFetcherTexts::tr("%1 was not installed: the downloaded archive "
+                                                    "cannot be read; try again later.")
+                                   .arg(label);
     QZipReader zip(archive);
     if (zip.status() != QZipReader::NoError)
         throw FormatFailure(unreadable);
@@ -77,9 +87,10 @@ void unpack(const QString &archive, const QString &suffix, const QString &to, co
         return e.isFile && (path == suffix || path.endsWith(u'/' + suffix));
     });
     if (member == entries.cend()) {
-        throw FormatFailure(
-            u"%1 was not installed: the downloaded archive has no %2 in it; try again later."_s.arg(
-                label, tool));
+        //: %1 names the download ("FFmpeg"), %2 the program it should hold ("ffprobe").
+        throw FormatFailure(ToolFetcherTexts::tr("%1 was not installed: the downloaded archive has "
+                                                 "no %2 in it; try again later.")
+                                .arg(label, tool));
     }
     const QByteArray data = zip.fileData(member->filePath);
     // QZipReader leaves out what it cannot inflate (a method it does not know) without a word.
@@ -88,7 +99,8 @@ void unpack(const QString &archive, const QString &suffix, const QString &to, co
     QFile out(to);
     if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly) || out.write(data) != data.size() ||
         !out.flush())
-        throw folderFailure(label, folder, fileWork::failure(u"Cannot write file"_s, out));
+        throw folderFailure(label, folder,
+                            fileWork::failure(ToolFetcherTexts::tr("Cannot write file"), out));
     out.close();
     makeExecutable(to, label, folder);
 }
@@ -113,39 +125,54 @@ struct TransferEnd {
 };
 
 // Why a transfer did not bring the whole file, as the user reads it; none when it did.
+// In each, %1 names the tool ("yt-dlp").
 std::optional<QString> transferProblem(const QString &label, const TransferEnd &end) {
-    const QString failed = u"%1 could not be downloaded: "_s.arg(label);
-    const QString checkNetwork = u"check the internet connection, then try again."_s;
+    const auto cutShort = [&label] {
+        return ToolFetcherTexts::tr("%1 could not be downloaded: the transfer was cut short; "
+                                    "check the internet connection, then try again.")
+            .arg(label);
+    };
     if (end.status >= 400 || (end.error == QNetworkReply::NoError && end.status != 200)) {
-        return failed +
-               u"the server answered with HTTP error %1; try again later."_s.arg(end.status);
+        //: %2 is the HTTP status code (404).
+        return ToolFetcherTexts::tr("%1 could not be downloaded: the server answered with HTTP "
+                                    "error %2; try again later.")
+            .arg(label, QString::number(end.status));
     }
     switch (end.error) {
     case QNetworkReply::NoError:
         // Qt reports a connection closed mid-body itself; a body that ends short without an
         // error is caught here all the same.
         if (end.expected >= 0 && end.received < end.expected)
-            return failed + u"the transfer was cut short; "_s + checkNetwork;
+            return cutShort();
         return std::nullopt;
     case QNetworkReply::HostNotFoundError:
     case QNetworkReply::TemporaryNetworkFailureError:
     case QNetworkReply::NetworkSessionFailedError:
     // Qt's word for a network that cannot be reached ("Network unreachable").
     case QNetworkReply::UnknownNetworkError:
-        return u"No network: %1 could not be downloaded; "_s.arg(label) + checkNetwork;
+        return ToolFetcherTexts::tr("No network: %1 could not be downloaded; check the internet "
+                                    "connection, then try again.")
+            .arg(label);
     case QNetworkReply::ConnectionRefusedError:
-        return failed + u"the server refused the connection; try again later."_s;
+        return ToolFetcherTexts::tr("%1 could not be downloaded: the server refused the "
+                                    "connection; try again later.")
+            .arg(label);
     // The transfer timeout aborts the reply; a cancel was told apart before.
     case QNetworkReply::OperationCanceledError:
     case QNetworkReply::TimeoutError:
-        return failed + u"the transfer stalled; "_s + checkNetwork;
+        return ToolFetcherTexts::tr("%1 could not be downloaded: the transfer stalled; check the "
+                                    "internet connection, then try again.")
+            .arg(label);
     case QNetworkReply::RemoteHostClosedError:
-        return failed + u"the transfer was cut short; "_s + checkNetwork;
+        return cutShort();
     case QNetworkReply::InsecureRedirectError:
-        return failed + u"the server sent it on to an address that is not secure; try again "
-                        u"later."_s;
+        return ToolFetcherTexts::tr("%1 could not be downloaded: the server sent it on to an "
+                                    "address that is not secure; try again later.")
+            .arg(label);
     default:
-        return failed + end.errorString + u"; try again later."_s;
+        //: %2 is the network's own error (from Qt).
+        return ToolFetcherTexts::tr("%1 could not be downloaded: %2; try again later.")
+            .arg(label, end.errorString);
     }
 }
 
@@ -187,7 +214,7 @@ struct ToolFetcher::Private {
 
 QCoro::Task<void> ToolFetcher::Private::fetchAll(std::shared_ptr<Private> self) {
     if (self->running)
-        throw StateFailure(u"The tools are already being fetched."_s);
+        throw StateFailure(ToolFetcherTexts::tr("The tools are already being fetched."));
     self->running = true;
     self->cancelled = false;
     self->process = std::make_shared<ToolProcess>();
@@ -244,8 +271,9 @@ QCoro::Task<void> ToolFetcher::Private::install(std::shared_ptr<Private> self, T
 
     // The checksums first: a release they do not list is not worth its download.
     const QString notListed =
-        u"%1 was not installed: its published checksums do not list it; try again later."_s.arg(
-            label);
+        ToolFetcherTexts::tr("%1 was not installed: its published checksums do not list it; try "
+                             "again later.")
+            .arg(label);
     QByteArray checksums;
     Sink collect = [&checksums, &notListed](const QByteArray &chunk) {
         if (checksums.size() + chunk.size() > maxChecksumsSize)
@@ -263,21 +291,25 @@ QCoro::Task<void> ToolFetcher::Private::install(std::shared_ptr<Private> self, T
     temporaries->append(download);
     QFile file(download);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        throw folderFailure(label, folder, fileWork::failure(u"Cannot open file"_s, file));
+        throw folderFailure(label, folder,
+                            fileWork::failure(ToolFetcherTexts::tr("Cannot open file"), file));
     QCryptographicHash hash(QCryptographicHash::Sha256);
     Sink save = [&file, &hash, &label, &folder](const QByteArray &chunk) {
         if (file.write(chunk) != chunk.size())
-            throw folderFailure(label, folder, fileWork::failure(u"Cannot write file"_s, file));
+            throw folderFailure(label, folder,
+                                fileWork::failure(ToolFetcherTexts::tr("Cannot write file"), file));
         hash.addData(chunk);
     };
     QCoro::Task<void> downloading = transfer(self, label, release.file, std::move(save), true);
     co_await std::move(downloading);
     if (!file.flush())
-        throw folderFailure(label, folder, fileWork::failure(u"Cannot write file"_s, file));
+        throw folderFailure(label, folder,
+                            fileWork::failure(ToolFetcherTexts::tr("Cannot write file"), file));
     file.close();
     if (hash.result().toHex() != *expected) {
-        throw FormatFailure(u"%1 was not installed: the download does not match its published "
-                            u"checksum; try again later."_s.arg(label));
+        throw FormatFailure(ToolFetcherTexts::tr("%1 was not installed: the download does not "
+                                                 "match its published checksum; try again later.")
+                                .arg(label));
     }
 
     QList<std::pair<QString, QString>> moves;
@@ -311,8 +343,9 @@ QCoro::Task<void> ToolFetcher::Private::install(std::shared_ptr<Private> self, T
             std::error_code error;
             std::filesystem::rename(fileWork::fsPath(from), fileWork::fsPath(to), error);
             if (error)
-                throw folderFailure(label, folder,
-                                    fileWork::failure(u"Rename failed"_s, to, error));
+                throw folderFailure(
+                    label, folder,
+                    fileWork::failure(ToolFetcherTexts::tr("Rename failed"), to, error));
         }
     };
     QCoro::Task<void> placing = fileWork::offThread(std::move(putInPlace));
@@ -394,8 +427,10 @@ QCoro::Task<void> ToolFetcher::Private::tryOut(std::shared_ptr<Private> self, QS
     }
     self->ensureGoingOn();
     if (!result || result->exitCode != 0) {
-        throw FormatFailure(u"%1 was not installed: the downloaded %2 does not run on this "
-                            u"computer; try again later."_s.arg(label, tool));
+        //: %1 names the download ("FFmpeg"), %2 the program in it ("ffprobe").
+        throw FormatFailure(ToolFetcherTexts::tr("%1 was not installed: the downloaded %2 does not "
+                                                 "run on this computer; try again later.")
+                                .arg(label, tool));
     }
 }
 

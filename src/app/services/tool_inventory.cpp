@@ -1,8 +1,10 @@
 #include "services/tool_inventory.h"
 
+#include "services/file_work.h"
 #include "services/tool_process.h"
 #include "support/failures.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
 
@@ -12,6 +14,10 @@ using namespace std::chrono_literals;
 namespace tessaro {
 
 namespace {
+
+struct ToolInventoryTexts {
+    Q_DECLARE_TR_FUNCTIONS(ToolInventory)
+};
 
 QString oneLine(const QString &text) {
     QString line = text.trimmed().section(u'\n', 0, 0).trimmed();
@@ -47,7 +53,7 @@ struct ToolInventory::Private {
     [[nodiscard]] QDate currentDate() const { return today ? today() : QDate::currentDate(); }
     void ensureActive() const {
         if (disposed)
-            throw StoppedFailure(u"Processing was stopped."_s);
+            throw StoppedFailure(fileWork::stoppedMessage());
     }
 
     static QCoro::Task<ToolStatus> check(std::shared_ptr<Private> self, QString name);
@@ -60,7 +66,9 @@ QCoro::Task<ToolStatus> ToolInventory::Private::check(std::shared_ptr<Private> s
     status.path = self->tools.executable(name);
     if (!QFileInfo::exists(status.path)) {
         status.state = ToolStatus::State::missing;
-        status.problem = u"not found in the tools folder"_s;
+        //: What is wrong with a tool, shown after its name ("yt-dlp: not found in the tools
+        //: folder").
+        status.problem = ToolInventoryTexts::tr("not found in the tools folder");
         co_return status;
     }
 
@@ -83,23 +91,29 @@ QCoro::Task<ToolStatus> ToolInventory::Private::check(std::shared_ptr<Private> s
         try {
             std::rethrow_exception(failure);
         } catch (const TimeoutFailure &) {
-            status.problem = u"no answer within %1 seconds"_s.arg(
-                std::chrono::duration_cast<std::chrono::seconds>(self->timeLimit).count());
+            status.problem = ToolInventoryTexts::tr(
+                "no answer within %n seconds", nullptr,
+                int(std::chrono::duration_cast<std::chrono::seconds>(self->timeLimit).count()));
         } catch (const Failure &startFailure) {
-            status.problem = u"cannot start: "_s + oneLine(startFailure.message());
+            //: %1 is the system's reason.
+            status.problem =
+                ToolInventoryTexts::tr("cannot start: %1").arg(oneLine(startFailure.message()));
         }
         co_return status;
     }
     if (result->exitCode != 0) {
         const QString said = oneLine(result->stderrText.trimmed().isEmpty() ? result->stdoutText
                                                                             : result->stderrText);
-        status.problem = u"exited with code %1"_s.arg(result->exitCode) +
-                         (said.isEmpty() ? QString() : u": "_s + said);
+        status.problem = ToolInventoryTexts::tr("exited with code %1").arg(result->exitCode);
+        if (!said.isEmpty())
+            //: %1 is the exit code, %2 what the tool printed (not translated).
+            status.problem = ToolInventoryTexts::tr("exited with code %1: %2")
+                                 .arg(QString::number(result->exitCode), said);
         co_return status;
     }
     const std::optional<QString> version = versionFromOutput(name, result->stdoutText);
     if (!version) {
-        status.problem = u"printed no version"_s;
+        status.problem = ToolInventoryTexts::tr("printed no version");
         co_return status;
     }
     status.state = ToolStatus::State::available;

@@ -1,7 +1,9 @@
 #include "services/tool_process.h"
 
+#include "services/file_work.h"
 #include "support/failures.h"
 
+#include <QCoreApplication>
 #include <QProcess>
 #include <QStringDecoder>
 #include <QTimer>
@@ -27,6 +29,10 @@ using namespace Qt::StringLiterals;
 namespace tessaro {
 
 namespace {
+
+struct ToolProcessTexts {
+    Q_DECLARE_TR_FUNCTIONS(ToolProcess)
+};
 
 // Appends `piece` to `target` and keeps only the last `BoundedText::cap` code units, without
 // copying more than the cap when the piece alone is longer.
@@ -180,7 +186,7 @@ void ToolResult::requireSuccess(const QString &label) const {
     if (message.isEmpty())
         message = stdoutText.trimmed();
     if (message.isEmpty())
-        message = u"Process exited with code %1."_s.arg(exitCode);
+        message = ToolProcessTexts::tr("Process exited with code %1.").arg(exitCode);
     throw ToolFailure(label, {}, message);
 }
 
@@ -338,9 +344,9 @@ QCoro::Task<ToolResult> ToolProcess::execute(std::shared_ptr<Shared> shared, QSt
                                              QStringList arguments, LineCallback onStdout,
                                              std::optional<std::chrono::milliseconds> timeout) {
     if (shared->stopped)
-        throw StoppedFailure(u"Processing was stopped."_s);
+        throw StoppedFailure(fileWork::stoppedMessage());
     if (shared->current)
-        throw StateFailure(u"A tool is already running."_s);
+        throw StateFailure(ToolProcessTexts::tr("A tool is already running."));
 
     const auto run = std::make_shared<Run>(std::move(onStdout));
     shared->current = run;
@@ -405,7 +411,9 @@ QCoro::Task<ToolResult> ToolProcess::execute(std::shared_ptr<Shared> shared, QSt
         if (::ResumeThread(created->hThread) == DWORD(-1)) {
             // Never to run: the run ends with the reason once QProcess has seen the kill.
             r->failedToStart = true;
-            r->startError = u"Process failed to start: "_s + qt_error_string(int(::GetLastError()));
+            //: %1 is the system's reason.
+            r->startError = ToolProcessTexts::tr("Process failed to start: %1")
+                                .arg(qt_error_string(int(::GetLastError())));
             r->kill();
         }
     }
@@ -430,11 +438,12 @@ QCoro::Task<ToolResult> ToolProcess::execute(std::shared_ptr<Shared> shared, QSt
     shared->current.reset();
 
     if (shared->stopped)
-        throw StoppedFailure(u"Processing was stopped."_s);
+        throw StoppedFailure(fileWork::stoppedMessage());
     if (r->failedToStart)
         throw ToolFailure(executable, arguments, r->startError);
     if (r->timedOut)
-        throw TimeoutFailure(executable + u" did not respond in time."_s,
+        //: %1 is the tool's path.
+        throw TimeoutFailure(ToolProcessTexts::tr("%1 did not respond in time.").arg(executable),
                              std::chrono::duration_cast<std::chrono::microseconds>(*timeout));
     if (r->callbackError)
         std::rethrow_exception(r->callbackError);

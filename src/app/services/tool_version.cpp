@@ -1,10 +1,19 @@
 #include "services/tool_version.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
 
 namespace tessaro {
+
+namespace {
+
+struct ToolVersionTexts {
+    Q_DECLARE_TR_FUNCTIONS(ToolVersion)
+};
+
+} // namespace
 
 QString versionOption(const QString &tool) {
     return tool == u"ffmpeg"_s || tool == u"ffprobe"_s ? u"-version"_s : u"--version"_s;
@@ -19,10 +28,6 @@ QString firstLine(const QString &text) {
             return trimmed;
     }
     return {};
-}
-
-QString days(int count) {
-    return count == 1 ? u"1 day"_s : u"%1 days"_s.arg(count);
 }
 
 } // namespace
@@ -72,12 +77,16 @@ QString toolStateText(const ToolStatus &status) {
     switch (status.state) {
     case ToolStatus::State::available:
         if (status.ageDays)
-            return u"%1, %2 old"_s.arg(status.version, days(*status.ageDays));
+            //: %1 is yt-dlp's version; %n how many days ago it was released.
+            return ToolVersionTexts::tr("%1, %n days old", nullptr, *status.ageDays)
+                .arg(status.version);
         return status.version;
     case ToolStatus::State::missing:
-        return u"missing"_s;
+        //: A tool's state in the list of tools.
+        return ToolVersionTexts::tr("missing");
     case ToolStatus::State::broken:
-        return u"not working: "_s + status.problem;
+        //: A tool's state in the list of tools; %1 is what is wrong ("exited with code 1").
+        return ToolVersionTexts::tr("not working: %1").arg(status.problem);
     }
     return {};
 }
@@ -85,10 +94,14 @@ QString toolStateText(const ToolStatus &status) {
 std::optional<QString> oldYtDlpHint(const ToolStatus &status) {
     if (status.name != u"yt-dlp"_s || !status.isOld())
         return std::nullopt;
-    return u"The yt-dlp in the tools folder is %1 old (version %2), and the video service often "
-           u"stops working with old releases. Update it with \"Update yt-dlp\" under "
-           u"\"About Tessaro!\" in the settings menu, or run tessaro-clip --update-yt-dlp."_s.arg(
-               days(*status.ageDays), status.version);
+    //: %n is yt-dlp's age in days, %1 its version. "Update yt-dlp" and "About Tessaro!" name a
+    //: button and a menu entry of the program; tessaro-clip --update-yt-dlp is a command.
+    return ToolVersionTexts::tr("The yt-dlp in the tools folder is %n days old (version %1), and "
+                                "the video service often stops working with old releases. Update "
+                                "it with \"Update yt-dlp\" under \"About Tessaro!\" in the "
+                                "settings menu, or run tessaro-clip --update-yt-dlp.",
+                                nullptr, *status.ageDays)
+        .arg(status.version);
 }
 
 } // namespace tessaro

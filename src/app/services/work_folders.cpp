@@ -2,6 +2,7 @@
 
 #include "services/file_work.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QLockFile>
 #include <QtConcurrent/QtConcurrentRun>
@@ -13,6 +14,10 @@ using namespace Qt::StringLiterals;
 namespace tessaro::workFolders {
 
 namespace {
+
+struct WorkFoldersTexts {
+    Q_DECLARE_TR_FUNCTIONS(WorkFolders)
+};
 
 const QString partialMark = u".partial-"_s;
 
@@ -52,16 +57,16 @@ WorkFolder create(const QString &parent, const QString &namePrefix) {
         if (!lock->tryLock(0)) {
             if (attempt < 100)
                 continue;
-            throw fileWork::failure(u"Creation of temporary directory failed"_s, path,
-                                    std::make_error_code(std::errc::device_or_resource_busy));
+            throw fileWork::failure(WorkFoldersTexts::tr("Creation of temporary directory failed"),
+                                    path, std::make_error_code(std::errc::device_or_resource_busy));
         }
         std::error_code error;
         if (std::filesystem::create_directory(fileWork::fsPath(path), error))
             return {path, std::move(lock)};
         if (!error && attempt < 100)
             continue; // a dead run's folder of the same name: the next sweep takes it
-        throw fileWork::failure(u"Creation of temporary directory failed"_s, path,
-                                error ? error : std::make_error_code(std::errc::file_exists));
+        throw fileWork::failure(WorkFoldersTexts::tr("Creation of temporary directory failed"),
+                                path, error ? error : std::make_error_code(std::errc::file_exists));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "services/tool_process.h"
 #include "support/failures.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -16,6 +17,10 @@ using namespace std::chrono_literals;
 namespace tessaro {
 
 namespace {
+
+struct YtDlpUpdaterTexts {
+    Q_DECLARE_TR_FUNCTIONS(YtDlpUpdater)
+};
 
 QString lastErrorLine(const QString &output) {
     const QStringList lines = output.trimmed().split(u'\n', Qt::SkipEmptyParts);
@@ -38,23 +43,31 @@ QString YtDlpUpdate::message() const {
     const QString folder = QDir::toNativeSeparators(QFileInfo(path).absolutePath());
     switch (outcome) {
     case Outcome::updated:
-        return u"yt-dlp was updated from %1 to %2."_s.arg(fromVersion, toVersion);
+        //: %1 and %2 are versions.
+        return YtDlpUpdaterTexts::tr("yt-dlp was updated from %1 to %2.")
+            .arg(fromVersion, toVersion);
     case Outcome::alreadyCurrent:
-        return u"yt-dlp is already current (%1)."_s.arg(fromVersion);
+        //: %1 is the version.
+        return YtDlpUpdaterTexts::tr("yt-dlp is already current (%1).").arg(fromVersion);
     case Outcome::noPermission:
-        return u"yt-dlp could not be updated: there is no permission to write to the tools "
-               u"folder %1."_s.arg(folder);
+        //: %1 is the folder.
+        return YtDlpUpdaterTexts::tr("yt-dlp could not be updated: there is no permission to write "
+                                     "to the tools folder %1.")
+            .arg(folder);
     case Outcome::managedElsewhere:
-        return u"yt-dlp could not be updated here: this copy was installed by a package manager. "
-               u"Update it with that package manager."_s;
+        return YtDlpUpdaterTexts::tr("yt-dlp could not be updated here: this copy was installed "
+                                     "by a package manager. Update it with that package manager.");
     case Outcome::noNetwork:
-        return u"yt-dlp could not be updated: the update server could not be reached. Check the "
-               u"internet connection, then try again."_s;
+        return YtDlpUpdaterTexts::tr("yt-dlp could not be updated: the update server could not be "
+                                     "reached. Check the internet connection, then try again.");
     case Outcome::missing:
-        return u"yt-dlp could not be updated: it is missing from the tools folder %1."_s.arg(
-            folder);
+        //: %1 is the folder.
+        return YtDlpUpdaterTexts::tr("yt-dlp could not be updated: it is missing from the tools "
+                                     "folder %1.")
+            .arg(folder);
     case Outcome::failed:
-        return u"yt-dlp could not be updated: "_s + detail;
+        //: %1 is the reason: a sentence of this program, or yt-dlp's own error line.
+        return YtDlpUpdaterTexts::tr("yt-dlp could not be updated: %1").arg(detail);
     }
     return {};
 }
@@ -109,8 +122,9 @@ QCoro::Task<QString> copyForTheUser(QString from, QString folder) {
         QFile::remove(to);
         if (!QFile::rename(partial, to)) {
             QFile::remove(partial);
-            throw FileSystemFailure(u"Could not copy yt-dlp into the user's tools folder."_s,
-                                    QDir::toNativeSeparators(to), u"Rename failed."_s);
+            throw FileSystemFailure(
+                YtDlpUpdaterTexts::tr("Could not copy yt-dlp into the user's tools folder."),
+                QDir::toNativeSeparators(to), YtDlpUpdaterTexts::tr("Rename failed."));
         }
         return to;
     };
@@ -126,7 +140,7 @@ QCoro::Task<YtDlpUpdate> YtDlpUpdater::Private::run(std::shared_ptr<Private> sel
     YtDlpUpdate update;
     update.path = self->tools.executable(u"yt-dlp"_s);
 
-    step(u"Checking the installed yt-dlp…"_s);
+    step(YtDlpUpdaterTexts::tr("Checking the installed yt-dlp…"));
     QCoro::Task<ToolStatus> before = self->inventory.check(u"yt-dlp"_s);
     const ToolStatus installed = co_await std::move(before);
     if (installed.state == ToolStatus::State::missing) {
@@ -134,7 +148,9 @@ QCoro::Task<YtDlpUpdate> YtDlpUpdater::Private::run(std::shared_ptr<Private> sel
         co_return update;
     }
     if (!installed.isAvailable()) {
-        update.detail = u"the installed copy is not working ("_s + installed.problem + u")."_s;
+        //: Said after "yt-dlp could not be updated:"; %1 is what is wrong with the copy.
+        update.detail =
+            YtDlpUpdaterTexts::tr("the installed copy is not working (%1).").arg(installed.problem);
         co_return update;
     }
     update.fromVersion = installed.version;
@@ -154,14 +170,16 @@ QCoro::Task<YtDlpUpdate> YtDlpUpdater::Private::run(std::shared_ptr<Private> sel
             QFile::remove(copy);
     });
 
-    step(u"Looking for a newer yt-dlp…"_s);
+    step(YtDlpUpdaterTexts::tr("Looking for a newer yt-dlp…"));
     // Only options that old releases know too: an old yt-dlp is the one that needs updating.
     const QStringList arguments{u"--ignore-config"_s, u"--update-to"_s, u"stable"_s};
     static const QRegularExpression updating(u"^Updating to (\\S+)"_s);
     ToolProcess::LineCallback onLine = [step](const QString &line) {
         const QRegularExpressionMatch match = updating.match(line.trimmed());
         if (match.hasMatch())
-            step(u"Downloading yt-dlp %1…"_s.arg(bareVersion(match.captured(1))));
+            //: %1 is the version.
+            step(YtDlpUpdaterTexts::tr("Downloading yt-dlp %1…")
+                     .arg(bareVersion(match.captured(1))));
     };
     std::optional<ToolResult> result;
     try {
@@ -178,22 +196,25 @@ QCoro::Task<YtDlpUpdate> YtDlpUpdater::Private::run(std::shared_ptr<Private> sel
         co_return update;
     }
     if (self->disposed)
-        throw StoppedFailure(u"Processing was stopped."_s);
+        throw StoppedFailure(fileWork::stoppedMessage());
 
     const QString output = result->stderrText + u'\n' + result->stdoutText;
     if (result->exitCode != 0) {
         update.outcome = classifyUpdateFailure(output);
         update.detail = lastErrorLine(output);
         if (update.detail.isEmpty())
-            update.detail = u"yt-dlp exited with code %1."_s.arg(result->exitCode);
+            //: Said after "yt-dlp could not be updated:".
+            update.detail =
+                YtDlpUpdaterTexts::tr("yt-dlp exited with code %1.").arg(result->exitCode);
         co_return update;
     }
 
-    step(u"Checking the new yt-dlp…"_s);
+    step(YtDlpUpdaterTexts::tr("Checking the new yt-dlp…"));
     QCoro::Task<ToolStatus> after = self->inventory.check(u"yt-dlp"_s);
     const ToolStatus now = co_await std::move(after);
     if (!now.isAvailable()) {
-        update.detail = u"the new copy is not working ("_s + now.problem + u")."_s;
+        //: Said after "yt-dlp could not be updated:"; %1 is what is wrong with the copy.
+        update.detail = YtDlpUpdaterTexts::tr("the new copy is not working (%1).").arg(now.problem);
         co_return update;
     }
     update.toVersion = now.version;

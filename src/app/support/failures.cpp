@@ -1,8 +1,18 @@
 #include "support/failures.h"
 
+#include <QCoreApplication>
+
 using namespace Qt::StringLiterals;
 
 namespace tessaro {
+
+namespace {
+
+struct FailuresTexts {
+    Q_DECLARE_TR_FUNCTIONS(Failures)
+};
+
+} // namespace
 
 Failure::Failure(QString message) : m_message(std::move(message)) {}
 
@@ -12,9 +22,13 @@ const char *Failure::what() const noexcept {
     return m_what.constData();
 }
 
-QString FormatFailure::description() const { return u"FormatFailure: "_s + message(); }
+QString FormatFailure::description() const {
+    return FailuresTexts::tr("FormatFailure: %1").arg(message());
+}
 
-QString StateFailure::description() const { return u"Bad state: "_s + message(); }
+QString StateFailure::description() const {
+    return FailuresTexts::tr("Bad state: %1").arg(message());
+}
 
 ToolFailure::ToolFailure(QString label, QStringList arguments, QString message)
     : Failure(std::move(message)), m_label(std::move(label)), m_arguments(std::move(arguments)) {}
@@ -23,7 +37,8 @@ QString ToolFailure::description() const {
     QString command = m_label;
     if (!m_arguments.isEmpty())
         command += u' ' + m_arguments.join(u' ');
-    return u"ToolFailure: "_s + message() + u" (command: "_s + command + u')';
+    //: %1 is what went wrong, %2 the command line that ran (not translated).
+    return FailuresTexts::tr("ToolFailure: %1 (command: %2)").arg(message(), command);
 }
 
 TimeoutFailure::TimeoutFailure(QString message, std::chrono::microseconds duration)
@@ -42,7 +57,9 @@ QString TimeoutFailure::formatDuration(std::chrono::microseconds duration) {
 }
 
 QString TimeoutFailure::description() const {
-    return u"TimeoutException after "_s + formatDuration(m_duration) + u": "_s + message();
+    //: %1 is how long the wait was (H:MM:SS.uuuuuu), %2 what did not answer in time.
+    return FailuresTexts::tr("TimeoutException after %1: %2")
+        .arg(formatDuration(m_duration), message());
 }
 
 FileSystemFailure::FileSystemFailure(QString message, QString path, QString osError,
@@ -51,19 +68,23 @@ FileSystemFailure::FileSystemFailure(QString message, QString path, QString osEr
       m_reason(reason) {}
 
 QString FileSystemFailure::description() const {
-    QString text = u"FileSystemFailure: "_s + message();
+    QString text = FailuresTexts::tr("FileSystemFailure: %1").arg(message());
     if (!m_path.isEmpty())
-        text += u", path = '"_s + m_path + u'\'';
+        //: %1 is the failure so far, %2 the file or folder.
+        text = FailuresTexts::tr("%1, path = '%2'").arg(text, m_path);
     if (!m_osError.isEmpty())
-        text += u" (OS error: "_s + m_osError + u')';
+        //: %1 is the failure so far, %2 the system's reason ("No space left on device").
+        text = FailuresTexts::tr("%1 (OS error: %2)").arg(text, m_osError);
     return text;
 }
 
 ArgumentFailure::ArgumentFailure(QString name, QString value, QString message)
-    : Failure(std::move(message)), m_name(std::move(name)), m_value(std::move(value)) {}
+    : Failure(message.isEmpty() ? FailuresTexts::tr("Invalid value") : std::move(message)),
+      m_name(std::move(name)), m_value(std::move(value)) {}
 
 QString ArgumentFailure::description() const {
-    return u"ArgumentFailure ("_s + m_name + u"): "_s + message() + u": "_s + m_value;
+    //: %1 names the value's role (not translated), %2 what is wrong with it, %3 the value.
+    return FailuresTexts::tr("ArgumentFailure (%1): %2: %3").arg(m_name, message(), m_value);
 }
 
 } // namespace tessaro

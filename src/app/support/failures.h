@@ -99,7 +99,8 @@ private:
 // A caller passed a value the operation does not accept.
 class ArgumentFailure : public Failure {
 public:
-    ArgumentFailure(QString name, QString value, QString message = QStringLiteral("Invalid value"));
+    // Without a message, the failure says "Invalid value".
+    ArgumentFailure(QString name, QString value, QString message = {});
 
     [[nodiscard]] const QString &name() const { return m_name; }
     [[nodiscard]] const QString &value() const { return m_value; }
