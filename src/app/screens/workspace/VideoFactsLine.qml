@@ -10,9 +10,10 @@ AppText {
     property VideoDetails details
 
     readonly property string factsText: !details ? ""
-        : details.known ? (details.lengthText ? details.title + " · " + details.lengthText
+        //: The video's title and its length.
+        : details.known ? (details.lengthText ? qsTr("%1 · %2").arg(details.title, details.lengthText)
                                               : details.title)
-        : details.loading ? "Loading the video's details…"
+        : details.loading ? qsTr("Loading the video's details…")
         : details.error
     objectName: "videoFactsLine"
     visible: factsText.length > 0
