@@ -22,7 +22,7 @@ T.AbstractButton {
 
     Accessible.role: Accessible.Button
     //: The frame picture at a clip's start or end for screen readers: "Start" or "End", then the time.
-    Accessible.name: picture && picture.timeText ? qsTr("Frame at %1 %2").arg(side, picture.timeText)
+    Accessible.name: picture && picture.timeText ? qsTr("Frame at %1 %2").arg(side).arg(picture.timeText)
                                                  //: The frame picture at a clip's start or end for screen readers: "Start" or "End".
                                                  : qsTr("Frame at %1").arg(side)
     Accessible.description: picture ? picture.failure : ""
@@ -68,7 +68,7 @@ T.AbstractButton {
             y: frame.height + 4
             width: parent.width
             //: Under a frame picture: "Start" or "End", then the frame's time.
-            text: tile.picture && tile.picture.timeText ? qsTr("%1 %2").arg(tile.side, tile.picture.timeText)
+            text: tile.picture && tile.picture.timeText ? qsTr("%1 %2").arg(tile.side).arg(tile.picture.timeText)
                                                         : tile.side
             textStyle: AppTheme.typography.bodySmall
             color: AppTheme.colors.onSurfaceVariant

@@ -50,7 +50,7 @@ Column {
             spacing: 0
             Accessible.role: Accessible.StaticText
             //: A tool for screen readers: its name and its state (a version, "missing", …).
-            Accessible.name: qsTr("%1: %2").arg(name, stateText)
+            Accessible.name: qsTr("%1: %2").arg(name).arg(stateText)
 
             Row {
                 spacing: 8

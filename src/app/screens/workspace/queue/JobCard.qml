@@ -55,10 +55,11 @@ FocusScope {
     }
 
     Accessible.role: Accessible.Grouping
-    //: A clip's card for screen readers: the video's title, its id and the card's state.
-    Accessible.name: title.length > 0 ? qsTr("%1, %2, %3").arg(title, videoId, statusText)
+    // The title is put in last, so that a "%1" in it stays as it is.
+    //: A clip's card for screen readers: %3 is the video's title, %1 its id, %2 the card's state.
+    Accessible.name: title.length > 0 ? qsTr("%3, %1, %2").arg(videoId).arg(statusText).arg(title)
                                       //: A clip's card for screen readers: the video's id and the card's state.
-                                      : qsTr("%1, %2").arg(videoId, statusText)
+                                      : qsTr("%1, %2").arg(videoId).arg(statusText)
 
     Rectangle {
         id: frame
@@ -120,9 +121,9 @@ FocusScope {
                     objectName: "timeLine"
                     Layout.fillWidth: true
                     //: A clip's video id, its start and end times and its length.
-                    text: card.title.length > 0 ? qsTr("%1 · %2 → %3 · %4").arg(card.videoId, card.startText, card.endText, card.lengthText)
+                    text: card.title.length > 0 ? qsTr("%1 · %2 → %3 · %4").arg(card.videoId).arg(card.startText).arg(card.endText).arg(card.lengthText)
                                                 //: A clip's start and end times and its length.
-                                                : qsTr("%1 → %2 · %3").arg(card.startText, card.endText, card.lengthText)
+                                                : qsTr("%1 → %2 · %3").arg(card.startText).arg(card.endText).arg(card.lengthText)
                     textStyle: AppTheme.typography.bodySmall
                     color: AppTheme.colors.onSurfaceVariant
                     elide: Text.ElideRight
