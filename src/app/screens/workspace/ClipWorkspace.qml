@@ -418,6 +418,8 @@ Rectangle {
                         toolTip: qsTr("Choose the highest available quality at or below this selection. Best available has no resolution cap.")
                         model: workspace.qualityLabels
                         currentIndex: workspace.qualityIndex
+                        // New labels (another language) reset the box's choice; the model's holds.
+                        onModelChanged: currentIndex = Qt.binding(() => workspace.qualityIndex)
                         onActivated: index => workspace.qualityIndex = index
                         Accessible.name: label
                     }
