@@ -18,6 +18,12 @@ using namespace Qt::StringLiterals;
 
 namespace tessaro {
 
+namespace {
+struct ApplicationTexts {
+    Q_DECLARE_TR_FUNCTIONS(Application)
+};
+} // namespace
+
 void applyApplicationIdentity() {
     QCoreApplication::setOrganizationName(u"Morvane"_s);
     QCoreApplication::setOrganizationDomain(u"morvane.com"_s);
@@ -26,7 +32,8 @@ void applyApplicationIdentity() {
 }
 
 QString applicationTitle() {
-    return u"Tessaro! – Paste a Link. Grab Your Clip."_s;
+    //: The window's title: the program's name and its motto.
+    return ApplicationTexts::tr("Tessaro! – Paste a Link. Grab Your Clip.");
 }
 
 void initializeEngine(QQmlEngine &engine, const QStringList &arguments) {

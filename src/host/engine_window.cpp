@@ -1,6 +1,7 @@
 #include "engine_window.h"
 
 #include "app_main.h"
+#include "support/language_change.h"
 
 #include <QGuiApplication>
 #include <QQmlEngine>
@@ -38,6 +39,7 @@ EngineWindow::EngineWindow(const QStringList &arguments) {
     initializeEngine(*engine(), arguments);
     setInitialProperties(createApplication(*engine()));
     setTitle(applicationTitle());
+    onLanguageChange(this, [this] { setTitle(applicationTitle()); });
     setResizeMode(QQuickView::SizeRootObjectToView);
 }
 

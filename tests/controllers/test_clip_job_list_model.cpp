@@ -4,6 +4,8 @@
 #include "model_test_helpers.h"
 
 #include <QAbstractItemModelTester>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -132,6 +134,23 @@ private Q_SLOTS:
         QCOMPARE(roleOf(model, 0, "warning"), u"careful"_s);
         QCOMPARE(roleOf(model, 0, "canRetry"), true);
         QCOMPARE(roleOf(model, 0, "running"), false);
+    }
+
+    // The rows' texts are made when read: after a change of language every row is announced
+    // again, so that the cards read them in the new language.
+    void aLanguageChangeAnnouncesEveryRow() {
+        ControllerHarness h;
+        ClipController &c = *h.controller;
+        ClipJobListModel *model = c.jobModel();
+        for (const QString &id : {u"aaaaaaaaaaa"_s, u"bbbbbbbbbbb"_s, u"ccccccccccc"_s})
+            c.add(makeRequest(id));
+        QTRY_COMPARE(h.pipeline->runs.size(), 1);
+        QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+        QEvent languageChange(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(QCoreApplication::instance(), &languageChange);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed[0].at(0).toModelIndex().row(), 0);
+        QCOMPARE(changed[0].at(1).toModelIndex().row(), 2);
     }
 
     void subtitleSummary_data() {

@@ -4,6 +4,8 @@
 #include "screens/workspace/clip_workspace_view_model.h"
 #include "test_support.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -364,6 +366,20 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(w.h.pipeline->runs.size(), 2, 20000);
         w.h.pipeline->complete(1, u"/tmp/clips/b.mkv"_s);
         QTRY_COMPARE_WITH_TIMEOUT(w.model->createButtonText(), u"Create clip"_s, 20000);
+    }
+
+    // Texts made in C++ are announced again after a change of language, so that the screen reads
+    // them in the new one.
+    void aLanguageChangeAnnouncesTheTexts() {
+        Workspace w;
+        QSignalSpy button(w.model.get(), &ClipWorkspaceViewModel::createButtonTextChanged);
+        QSignalSpy qualities(w.model.get(), &ClipWorkspaceViewModel::qualityLabelsChanged);
+        QSignalSpy missingTools(w.model->setup(), &ToolSetup::missingChanged);
+        QEvent languageChange(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(QCoreApplication::instance(), &languageChange);
+        QCOMPARE(button.size(), 1);
+        QCOMPARE(qualities.size(), 1);
+        QCOMPARE(missingTools.size(), 1);
     }
 
     void whatClearsTheFormError_data() {

@@ -92,10 +92,15 @@ QCoro::Task<void> CacheMaintenance::run(bool clear, AsyncOperation operation) {
     update([&] {
         if (!m_disposed) {
             if (failure) {
-                m_error = u"Could not "_s + (clear ? u"clear"_s : u"clean up"_s) +
-                          u" temporary sources. Check temporary-folder permissions and free "
-                          u"disk space, then retry Clear cache in Settings. "_s +
-                          errorText(failure);
+                //: %1 is the reason the system gave.
+                m_error = (clear ? tr("Could not clear temporary sources. Check temporary-folder "
+                                      "permissions and free disk space, then retry Clear cache "
+                                      "in Settings. %1")
+                                 //: %1 is the reason the system gave.
+                                 : tr("Could not clean up temporary sources. Check "
+                                      "temporary-folder permissions and free disk space, then "
+                                      "retry Clear cache in Settings. %1"))
+                              .arg(errorText(failure));
             } else {
                 m_error.reset();
             }

@@ -1,6 +1,7 @@
 #include "controllers/clip_job_list_model.h"
 
 #include "controllers/row_runs.h"
+#include "controllers/rows_on_language_change.h"
 
 using namespace Qt::StringLiterals;
 
@@ -14,7 +15,11 @@ QString optionalText(const std::optional<QString> &text) {
 
 } // namespace
 
-ClipJobListModel::ClipJobListModel(QObject *parent) : QAbstractListModel(parent) {}
+// The queue's own view adds its texts (the state, the message heads) to these rows, and reads
+// them again on this announcement too.
+ClipJobListModel::ClipJobListModel(QObject *parent) : QAbstractListModel(parent) {
+    reannounceRowsOnLanguageChange(this);
+}
 
 int ClipJobListModel::rowCount(const QModelIndex &parent) const {
     return parent.isValid() ? 0 : int(m_jobs.size());
@@ -152,14 +157,15 @@ void ClipJobListModel::refresh(const ClipJob *job) {
 
 QString ClipJobListModel::subtitleSummary(const ClipRequest &request) {
     if (!request.includeSubtitles())
-        return u"Subtitles not requested"_s;
+        return tr("Subtitles not requested");
     if (request.subtitleTracks().isEmpty())
-        return u"No subtitle tracks requested; no captions were available."_s;
+        return tr("No subtitle tracks requested; no captions were available.");
     QStringList labels;
     for (const SubtitleTrack &track : request.subtitleTracks())
         labels << track.label();
-    return u"Subtitle tracks: "_s + labels.join(u", "_s) +
-           u". Missing tracks warn without failing the clip."_s;
+    //: %1 lists the subtitle languages, separated by commas.
+    return tr("Subtitle tracks: %1. Missing tracks warn without failing the clip.")
+        .arg(labels.join(u", "_s));
 }
 
 } // namespace tessaro

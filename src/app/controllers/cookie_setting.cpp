@@ -99,8 +99,9 @@ QCoro::Task<void> CookieSetting::save() {
             co_return;
         if (failure) {
             if (!m_disposed)
-                Q_EMIT settingNotSaved(u"The setting could not be remembered. "_s +
-                                       errorText(failure));
+                //: %1 is the reason the system gave.
+                Q_EMIT settingNotSaved(
+                    tr("The setting could not be remembered. %1").arg(errorText(failure)));
             break;
         }
     } while (saved != m_source.toText());

@@ -58,10 +58,13 @@ std::optional<DesktopPresence::Notification> DesktopPresence::notificationFor(co
     const QString title = job.title.value_or(job.request->videoId());
     switch (job.status) {
     case ClipJobStatus::completed:
-        return Notification{u"Clip saved: "_s + title,
+        //: A notification's heading; %1 is the video's title.
+        return Notification{tr("Clip saved: %1").arg(title),
                             QFileInfo(job.outputPath.value_or(QString())).fileName()};
     case ClipJobStatus::failed:
-        return Notification{u"Clip failed: "_s + title, firstLine(job.error.value_or(QString()))};
+        //: A notification's heading; %1 is the video's title.
+        return Notification{tr("Clip failed: %1").arg(title),
+                            firstLine(job.error.value_or(QString()))};
     default:
         return std::nullopt;
     }
@@ -140,8 +143,9 @@ QCoro::Task<void> DesktopPresence::saveSetting() {
             co_return;
         if (failure) {
             if (!m_disposed)
-                Q_EMIT settingNotSaved(u"The setting could not be remembered. "_s +
-                                       errorText(failure));
+                //: %1 is the reason the system gave.
+                Q_EMIT settingNotSaved(
+                    tr("The setting could not be remembered. %1").arg(errorText(failure)));
             break;
         }
     } while (saved != m_notify);

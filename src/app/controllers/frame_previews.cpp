@@ -124,7 +124,7 @@ QCoro::Task<QString> FramePreviews::askStream(QString url) {
             tools->leaveYtDlpUse();
     });
     if (!entered || !self || m_disposed)
-        throw StoppedFailure(u"Processing was stopped."_s);
+        throw StoppedFailure(tr("Processing was stopped."));
     const std::shared_ptr<FrameGrabber> grabber = m_grabber;
     QCoro::Task<QString> asking = grabber->streamUrl(url);
     QString stream = co_await std::move(asking);
@@ -142,7 +142,7 @@ QCoro::Task<QString> FramePreviews::streamFor(QString videoId, QString url) {
                       QString videoId, QString url) -> QCoro::Task<void> {
             try {
                 if (!self)
-                    throw StoppedFailure(u"Processing was stopped."_s);
+                    throw StoppedFailure(tr("Processing was stopped."));
                 QCoro::Task<QString> asking = self->askStream(url);
                 const QString address = co_await std::move(asking);
                 promise->addResult(address);

@@ -208,8 +208,8 @@ QCoro::Task<void> JobQueue::runJob(ClipJobPtr job) {
         // itself. A second refusal ends it, so that nobody hammers a limit that stays.
         if (waited || m_stopping == job.get() || !isRateLimitedDownload(failure))
             break;
-        onJobWarning(job, u"YouTube is limiting requests from your connection; trying again in "
-                          u"a minute."_s);
+        onJobWarning(job, tr("YouTube is limiting requests from your connection; trying again "
+                             "in a minute."));
         update(
             [&] {
                 job->status = ClipJobStatus::waiting;

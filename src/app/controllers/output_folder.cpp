@@ -67,9 +67,10 @@ QCoro::Task<void> OutputFolder::restoreOutputDirectory() {
         co_return;
     if (failure) {
         setState(m_directory,
-                 u"Could not restore the output folder. Choose or type a folder to save it "
-                 u"again. "_s +
-                     failureDescription(failure));
+                 //: %1 is the reason.
+                 tr("Could not restore the output folder. Choose or type a folder to save it "
+                    "again. %1")
+                     .arg(failureDescription(failure)));
     } else {
         setState(stored && !stored->isEmpty() ? stored : m_directory, std::nullopt);
     }
@@ -117,10 +118,11 @@ QCoro::Task<void> OutputFolder::runSave(QString folder, quint64 generation, Asyn
         co_return; // a newer save reports instead
     if (failure) {
         setState(m_directory,
-                 u"Could not remember the output folder. Your current folder is still usable. "
-                 u"Check available disk space and app configuration permissions, then retry "
-                 u"saving. "_s +
-                     failureDescription(failure));
+                 //: %1 is the reason.
+                 tr("Could not remember the output folder. Your current folder is still usable. "
+                    "Check available disk space and app configuration permissions, then retry "
+                    "saving. %1")
+                     .arg(failureDescription(failure)));
     } else {
         setState(m_directory, std::nullopt);
     }

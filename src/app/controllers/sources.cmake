@@ -17,6 +17,7 @@ list(APPEND APP_SOURCES
     controllers/output_folder.cpp
     controllers/output_folder.h
     controllers/row_runs.h
+    controllers/rows_on_language_change.h
     controllers/subtitle_choices.cpp
     controllers/subtitle_choices.h
     controllers/subtitle_track_list_model.cpp

@@ -147,8 +147,9 @@ QCoro::Task<void> SubtitleChoices::runLoad(QString url, quint64 generation,
     update([&] {
         if (failure) {
             m_failure = withYtDlpFailureAdvice(errorText(failure), failure);
-            m_error = u"Could not load subtitle languages. Retry or turn Download subs off. "_s +
-                      m_failure;
+            //: %1 is the reason.
+            m_error = tr("Could not load subtitle languages. Retry or turn Download subs off. %1")
+                          .arg(m_failure);
         } else {
             acceptTracks(tracks);
         }

@@ -1,12 +1,15 @@
 #include "controllers/subtitle_track_list_model.h"
 
 #include "controllers/row_runs.h"
+#include "controllers/rows_on_language_change.h"
 
 #include <QSet>
 
 namespace tessaro {
 
-SubtitleTrackListModel::SubtitleTrackListModel(QObject *parent) : QAbstractListModel(parent) {}
+SubtitleTrackListModel::SubtitleTrackListModel(QObject *parent) : QAbstractListModel(parent) {
+    reannounceRowsOnLanguageChange(this);
+}
 
 int SubtitleTrackListModel::rowCount(const QModelIndex &parent) const {
     return parent.isValid() ? 0 : int(m_tracks.size());

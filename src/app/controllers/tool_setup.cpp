@@ -6,6 +6,7 @@
 #include "support/detached_task.h"
 #include "support/error_text.h"
 #include "support/failures.h"
+#include "support/language_change.h"
 
 #include <QLocale>
 
@@ -24,13 +25,6 @@ QString displayName(const QString &tool) {
     return tool;
 }
 
-// "A", "A and B", "A, B and C".
-QString listed(const QStringList &names) {
-    if (names.size() <= 1)
-        return names.value(0);
-    return QStringList(names.mid(0, names.size() - 1)).join(u", "_s) + u" and "_s + names.last();
-}
-
 } // namespace
 
 ToolSetup::ToolSetup(BundledTools tools, std::shared_ptr<ToolInventory> inventory,
@@ -42,6 +36,7 @@ ToolSetup::ToolSetup(BundledTools tools, std::shared_ptr<ToolInventory> inventor
             return std::make_unique<ToolFetcher>(folder, std::move(releases));
         };
     }
+    onLanguageChange(this, [this] { Q_EMIT missingChanged(); });
 }
 
 ToolSetup::~ToolSetup() {
@@ -56,28 +51,33 @@ QString ToolSetup::missingSentence(const QStringList &missing) {
         if (!list.contains(displayName(tool)))
             list << displayName(tool);
     }
-    QString sentence;
-    if (!downloads.isEmpty()) {
-        sentence = listed(downloads) + (downloads.size() == 1 ? u" is"_s : u" are"_s) +
-                   u" missing or not working, so clips cannot be made yet."_s;
-    }
     // Only FFmpeg comes from the distribution's package.
-    if (!packages.isEmpty()) {
-        if (!sentence.isEmpty())
-            sentence += u" FFmpeg is missing too: install ffmpeg with your package manager."_s;
-        else
-            sentence = u"FFmpeg is missing or not working, so clips cannot be made yet: install "
-                       u"ffmpeg with your package manager."_s;
+    if (downloads.isEmpty()) {
+        return packages.isEmpty() ? QString()
+                                  : tr("FFmpeg is missing or not working, so clips cannot be made "
+                                       "yet: install ffmpeg with your package manager.");
     }
-    return sentence;
+    const QString names = QLocale().createSeparatedList(downloads);
+    const int count = int(downloads.size());
+    if (packages.isEmpty()) {
+        //: %1 names the tools, e.g. "yt-dlp and Deno"; %n is how many there are.
+        return tr("%1 are missing or not working, so clips cannot be made yet.", nullptr, count)
+            .arg(names);
+    }
+    //: %1 names the tools, e.g. "yt-dlp and Deno"; %n is how many there are.
+    return tr("%1 are missing or not working, so clips cannot be made yet. FFmpeg is missing too: "
+              "install ffmpeg with your package manager.",
+              nullptr, count)
+        .arg(names);
 }
 
 QString ToolSetup::bytesText(qint64 received, qint64 total) {
-    const QLocale english(QLocale::English, QLocale::UnitedStates);
-    const auto size = [&english](qint64 bytes) {
-        return english.formattedDataSize(bytes, 1, QLocale::DataSizeSIFormat);
+    const QLocale locale;
+    const auto size = [&locale](qint64 bytes) {
+        return locale.formattedDataSize(bytes, 1, QLocale::DataSizeSIFormat);
     };
-    return total > 0 ? size(received) + u" of "_s + size(total) : size(received);
+    //: How much of a download has arrived: "3.1 MB of 12.4 MB".
+    return total > 0 ? tr("%1 of %2").arg(size(received), size(total)) : size(received);
 }
 
 void ToolSetup::check() {
@@ -101,11 +101,10 @@ QCoro::Task<void> ToolSetup::runCheck() {
     m_checking = false;
     if (!readiness)
         co_return;
-    const QString missing = missingSentence(readiness->unusable);
     const bool couldGet = canGetTools();
     m_releases = readiness->releases;
-    if (missing != m_missingText || couldGet != canGetTools()) {
-        m_missingText = missing;
+    if (readiness->unusable != m_unusable || couldGet != canGetTools()) {
+        m_unusable = readiness->unusable;
         Q_EMIT missingChanged();
     }
     if (readiness->ready())
@@ -138,7 +137,7 @@ QCoro::Task<void> ToolSetup::runGet() {
         QCoro::Task<void> taking = beginToolsChange(gate, [self] {
             if (self)
                 self->setProgress(
-                    u"Waiting for the running clip or subtitle listing to finish…"_s, -1);
+                    tr("Waiting for the running clip or subtitle listing to finish…"), -1);
         });
         co_await std::move(taking);
         QCoro::Task<void> fetching = fetcher->fetchAll();
@@ -164,14 +163,15 @@ QCoro::Task<void> ToolSetup::runGet() {
     }
     QCoro::Task<void> checking = runCheck();
     co_await std::move(checking);
-    if (self && !m_disposed && m_missingText.isEmpty())
+    if (self && !m_disposed && missingText().isEmpty())
         Q_EMIT toolsReady();
 }
 
 void ToolSetup::onProgress(const QString &label, qint64 received, qint64 total) {
     if (m_disposed || !m_getting)
         return;
-    setProgress(u"Downloading "_s + label + u"… "_s + bytesText(received, total),
+    //: %1 is a tool's name, %2 how much of it has arrived ("3.1 MB of 12.4 MB").
+    setProgress(tr("Downloading %1… %2").arg(label, bytesText(received, total)),
                 total > 0 ? double(received) / double(total) : -1);
 }
 

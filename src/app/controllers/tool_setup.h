@@ -52,7 +52,7 @@ public:
               QObject *parent = nullptr);
     ~ToolSetup() override;
 
-    [[nodiscard]] QString missingText() const { return m_missingText; }
+    [[nodiscard]] QString missingText() const { return missingSentence(m_unusable); }
     [[nodiscard]] bool canGetTools() const { return !m_releases.isEmpty(); }
     [[nodiscard]] bool isGetting() const { return m_getting; }
     [[nodiscard]] QString progressText() const { return m_progressText; }
@@ -100,7 +100,9 @@ private:
     std::shared_ptr<ToolUseGate> m_gate;
     FetcherSource m_makeFetcher;
     QPointer<ToolFetcher> m_fetcher;
-    QString m_missingText;
+    // The tools the last check found missing or broken; the sentence is made when read, so that
+    // it follows the user's language.
+    QStringList m_unusable;
     QList<ToolRelease> m_releases;
     bool m_checking = false;
     bool m_checksAtStart = true;

@@ -102,14 +102,14 @@ AsyncOperation ToolUpdates::updateYtDlp() {
     if (m_update)
         return *m_update;
     AsyncOperation operation = AsyncOperation::started();
-    setState(operation, u"Starting the update…"_s);
+    setState(operation, tr("Starting the update…"));
     startDetached(runYtDlpUpdate(operation), "yt-dlp update");
     return operation;
 }
 
 QString ToolUpdates::waitingText() const {
-    return m_clipRunning && m_clipRunning() ? u"Waiting for the running clip to finish…"_s
-                                            : u"Waiting for the subtitle listing to finish…"_s;
+    return m_clipRunning && m_clipRunning() ? tr("Waiting for the running clip to finish…")
+                                            : tr("Waiting for the subtitle listing to finish…");
 }
 
 void ToolUpdates::setStep(const QString &step) {
@@ -155,7 +155,8 @@ QCoro::Task<void> ToolUpdates::runYtDlpUpdate(AsyncOperation operation) {
     if (!m_disposed && !result) {
         YtDlpUpdate unexpected;
         unexpected.path = m_tools.executable(u"yt-dlp"_s);
-        unexpected.detail = u"the update stopped unexpectedly."_s;
+        //: Why an update of yt-dlp failed; follows the failure's first words.
+        unexpected.detail = tr("the update stopped unexpectedly.");
         result = unexpected;
     }
     if (!m_disposed)

@@ -70,7 +70,7 @@ QCoro::Task<VideoMetadata> VideoDetails::fetch(QString url) {
     if (!entered || !self || m_disposed) {
         if (entered && tools)
             tools->leaveYtDlpUse();
-        throw StoppedFailure(u"Processing was stopped."_s);
+        throw StoppedFailure(tr("Processing was stopped."));
     }
     const auto leave = qScopeGuard([tools] {
         if (tools)
@@ -106,7 +106,8 @@ QCoro::Task<void> VideoDetails::runLoad(QString url, QString videoId, quint64 ge
     if (metadata)
         m_facts = metadata->facts;
     else
-        m_error = u"Could not load the video's details. "_s + errorText(failure);
+        //: %1 is the reason.
+        m_error = tr("Could not load the video's details. %1").arg(errorText(failure));
     Q_EMIT changed();
 }
 

@@ -45,7 +45,7 @@ Rectangle {
             objectName: "retryClearingCacheButton"
             // The label's own padding lines it up with the message.
             x: -leftPadding
-            text: "Retry clearing cache"
+            text: qsTr("Retry clearing cache")
             labelColor: AppTheme.colors.onErrorContainer
             enabled: row.canClearCache
             onClicked: row.retryRequested()

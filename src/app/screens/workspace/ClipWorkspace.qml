@@ -66,7 +66,8 @@ Rectangle {
     QuitDialog {
         id: quitDialog
         objectName: "quitDialog"
-        question: workspace.quitQuestion(workspace.queue ? workspace.queue.unfinishedCount : 0)
+        question: qsTr("%n clips are not finished. Quit anyway?", "",
+                       workspace.queue ? workspace.queue.unfinishedCount : 0)
         onQuitChosen: {
             screen.quitConfirmed = true
             screen.Window.window.close()
@@ -116,7 +117,7 @@ Rectangle {
                 screen.folderChooser = component.createObject(screen, { workspace: workspace })
                 if (!screen.folderChooser) {
                     workspace.folderChooserFailed(component.errorString().trim()
-                                                  || "The folder chooser could not be created.")
+                                                  || qsTr("The folder chooser could not be created."))
                     return
                 }
             }
@@ -265,7 +266,7 @@ Rectangle {
 
                     AppText {
                         objectName: "formHeading"
-                        text: "New clip"
+                        text: qsTr("New clip")
                         textStyle: AppTheme.typography.titleLarge
                         Accessible.role: Accessible.StaticText
                         Accessible.name: text
@@ -275,9 +276,9 @@ Rectangle {
                         id: urlField
                         objectName: "urlField"
                         width: parent.width
-                        label: "YouTube URL"
+                        label: qsTr("YouTube URL")
                         placeholderText: "https://www.youtube.com/watch?v=…"
-                        toolTip: "Paste a timestamped YouTube URL to fill Start."
+                        toolTip: qsTr("Paste a timestamped YouTube URL to fill Start.")
                         inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoPredictiveText
                                           | Qt.ImhNoAutoUppercase
                         EnterKey.type: Qt.EnterKeyNext
@@ -305,9 +306,9 @@ Rectangle {
                             id: startField
                             objectName: "startField"
                             width: times.fieldWidth
-                            label: "Start"
+                            label: qsTr("Start")
                             placeholderText: "00:00"
-                            toolTip: "Seconds, mm:ss, hh:mm:ss, or 1h2m3s. Paste a timestamped URL to fill YouTube URL and Start. Blank defaults to the source time or 00:00."
+                            toolTip: qsTr("Seconds, mm:ss, hh:mm:ss, or 1h2m3s. Paste a timestamped URL to fill YouTube URL and Start. Blank defaults to the source time or 00:00.")
                             inputMethodHints: Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
                             EnterKey.type: Qt.EnterKeyNext
                             text: workspace.startInput
@@ -324,9 +325,9 @@ Rectangle {
                             id: endField
                             objectName: "endField"
                             width: times.fieldWidth
-                            label: "End"
+                            label: qsTr("End")
                             placeholderText: "01:30"
-                            toolTip: "Required, later than Start. Seconds, mm:ss, hh:mm:ss, or 1h2m3s. Paste a timestamped URL to fill YouTube URL and End."
+                            toolTip: qsTr("Required, later than Start. Seconds, mm:ss, hh:mm:ss, or 1h2m3s. Paste a timestamped URL to fill YouTube URL and End.")
                             inputMethodHints: Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
                             EnterKey.type: Qt.EnterKeyNext
                             text: workspace.endInput
@@ -346,13 +347,13 @@ Rectangle {
                         objectName: "chapterDropDown"
                         width: parent.width
                         visible: count > 0
-                        label: "Chapter"
-                        toolTip: "Fills Start and End with the chapter's range."
+                        label: qsTr("Chapter")
+                        toolTip: qsTr("Fills Start and End with the chapter's range.")
                         model: workspace.details ? workspace.details.chapterLabels : []
                         // What the times match decides, never the combo box's own choice of a
                         // first entry when its model arrives.
                         displayText: workspace.chapterIndex < 0 || workspace.chapterIndex >= count
-                                     ? "No chapter" : model[workspace.chapterIndex]
+                                     ? qsTr("No chapter") : model[workspace.chapterIndex]
                         onActivated: index => workspace.chooseChapter(index)
                         onCountChanged: Qt.callLater(() => currentIndex = workspace.chapterIndex)
                         Connections {
@@ -374,14 +375,16 @@ Rectangle {
                         FrameTile {
                             objectName: "frameTileStart"
                             width: (parent.width - parent.spacing) / 2
-                            side: "Start"
+                            //: Names the frame picture at the clip's start, as the Start field does.
+                            side: qsTr("Start")
                             picture: workspace.previews ? workspace.previews.start : null
                             onClicked: startField.forceActiveFocus()
                         }
                         FrameTile {
                             objectName: "frameTileEnd"
                             width: (parent.width - parent.spacing) / 2
-                            side: "End"
+                            //: Names the frame picture at the clip's end, as the End field does.
+                            side: qsTr("End")
                             picture: workspace.previews ? workspace.previews.end : null
                             onClicked: endField.forceActiveFocus()
                         }
@@ -411,10 +414,12 @@ Rectangle {
                     AppDropDown {
                         objectName: "qualityDropDown"
                         width: parent.width
-                        label: "Desired quality"
-                        toolTip: "Choose the highest available quality at or below this selection. Best available has no resolution cap."
+                        label: qsTr("Desired quality")
+                        toolTip: qsTr("Choose the highest available quality at or below this selection. Best available has no resolution cap.")
                         model: workspace.qualityLabels
                         currentIndex: workspace.qualityIndex
+                        // New labels (another language) reset the box's choice; the model's holds.
+                        onModelChanged: currentIndex = Qt.binding(() => workspace.qualityIndex)
                         onActivated: index => workspace.qualityIndex = index
                         Accessible.name: label
                     }
@@ -422,8 +427,8 @@ Rectangle {
                     SwitchRow {
                         width: parent.width
                         objectName: "subtitlesSwitch"
-                        text: "Download subs"
-                        toolTip: "Embed the selected subtitle languages in the MKV. Missing tracks warn without failing the clip. Settings are saved per queued clip."
+                        text: qsTr("Download subs")
+                        toolTip: qsTr("Embed the selected subtitle languages in the MKV. Missing tracks warn without failing the clip. Settings are saved per queued clip.")
                         checked: workspace.includeSubtitles
                         onToggled: {
                             workspace.includeSubtitles = checked
@@ -434,8 +439,8 @@ Rectangle {
                     SwitchRow {
                         width: parent.width
                         objectName: "autoSubtitlesSwitch"
-                        text: "Include auto generated subs (experimental)"
-                        toolTip: "Include original auto generated and auto translated subtitles. Fetching these subtitles, especially in uncommon languages, can often fail."
+                        text: qsTr("Include auto generated subs (experimental)")
+                        toolTip: qsTr("Include original auto generated and auto translated subtitles. Fetching these subtitles, especially in uncommon languages, can often fail.")
                         // Disabled, it still shows the controller's choice.
                         enabled: workspace.includeSubtitles
                         checked: workspace.subtitles.includeAutoGenerated
@@ -481,7 +486,7 @@ Rectangle {
                         }
                         TextButton {
                             objectName: "retrySavingFolderButton"
-                            text: "Retry saving folder"
+                            text: qsTr("Retry saving folder")
                             onClicked: workspace.outputFolder.commitOutputDirectory()
                         }
                     }
@@ -514,7 +519,7 @@ Rectangle {
                         width: parent.width
                         text: workspace.createButtonText
                         enabled: !workspace.creating
-                        toolTip: "Reuses a temporary source for the same video and requested quality, or downloads it first. Uses the highest available quality at or below your selection, then encodes the range. Clips run one at a time."
+                        toolTip: qsTr("Reuses a temporary source for the same video and requested quality, or downloads it first. Uses the highest available quality at or below your selection, then encodes the range. Clips run one at a time.")
                         onClicked: workspace.createClip()
                         // Enter presses the focused button, as Space does.
                         Keys.onReturnPressed: workspace.createClip()
@@ -543,7 +548,7 @@ Rectangle {
             AppText {
                 objectName: "tipLine"
                 width: content.width
-                text: "Tip: Right-click a YouTube video and choose “Copy video URL at current time”. Paste it into YouTube URL, Start, or End."
+                text: qsTr("Tip: Right-click a YouTube video and choose “Copy video URL at current time”. Paste it into YouTube URL, Start, or End.")
                 textStyle: AppTheme.typography.bodySmall
                 color: AppTheme.colors.onSurfaceVariant
                 wrapMode: Text.Wrap

@@ -21,8 +21,10 @@ T.AbstractButton {
     hoverEnabled: true
 
     Accessible.role: Accessible.Button
-    Accessible.name: picture && picture.timeText ? "Frame at " + side + " " + picture.timeText
-                                                 : "Frame at " + side
+    //: The frame picture at a clip's start or end for screen readers: "Start" or "End", then the time.
+    Accessible.name: picture && picture.timeText ? qsTr("Frame at %1 %2").arg(side).arg(picture.timeText)
+                                                 //: The frame picture at a clip's start or end for screen readers: "Start" or "End".
+                                                 : qsTr("Frame at %1").arg(side)
     Accessible.description: picture ? picture.failure : ""
 
     contentItem: Item {
@@ -55,7 +57,7 @@ T.AbstractButton {
                 width: parent.width - 16
                 horizontalAlignment: Text.AlignHCenter
                 visible: !tile.hasPicture && tile.picture !== null && tile.picture.failure.length > 0
-                text: "No picture"
+                text: qsTr("No picture")
                 textStyle: AppTheme.typography.bodySmall
                 color: AppTheme.colors.onSurfaceVariant
                 Accessible.ignored: true
@@ -65,7 +67,9 @@ T.AbstractButton {
             id: caption
             y: frame.height + 4
             width: parent.width
-            text: tile.side + (tile.picture && tile.picture.timeText ? " " + tile.picture.timeText : "")
+            //: Under a frame picture: "Start" or "End", then the frame's time.
+            text: tile.picture && tile.picture.timeText ? qsTr("%1 %2").arg(tile.side).arg(tile.picture.timeText)
+                                                        : tile.side
             textStyle: AppTheme.typography.bodySmall
             color: AppTheme.colors.onSurfaceVariant
             elide: Text.ElideRight

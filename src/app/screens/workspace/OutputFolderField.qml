@@ -32,8 +32,8 @@ Item {
         id: field
         objectName: "outputFolderField"
         width: control.width
-        label: "Output folder"
-        placeholderText: "Choose an output folder"
+        label: qsTr("Output folder")
+        placeholderText: qsTr("Choose an output folder")
         toolTip: control.input
         rightPadding: AppTheme.fieldPadding + chooser.width + 4
         inputMethodHints: Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
@@ -60,9 +60,8 @@ Item {
         implicitHeight: 36
         enabled: !control.choosing
         hoverEnabled: true
-        Accessible.name: "Choose output folder"
-        Accessible.description: "Choose output folder"
-
+        Accessible.name: qsTr("Choose output folder")
+        Accessible.description: qsTr("Choose output folder")
         // The text field gives up the focus first, so a chosen folder shows as its label.
         onClicked: {
             field.focus = false
@@ -108,7 +107,7 @@ Item {
 
         LazyToolTip {
             owner: chooser
-            text: "Choose output folder"
+            text: qsTr("Choose output folder")
             shown: chooser.hovered
         }
     }

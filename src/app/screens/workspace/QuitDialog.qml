@@ -42,12 +42,12 @@ AppDialog {
             TextButton {
                 id: keepButton
                 objectName: "keepWorkingButton"
-                text: "Keep working"
+                text: qsTr("Keep working")
                 onClicked: dialog.close()
             }
             FilledButton {
                 objectName: "quitButton"
-                text: "Quit"
+                text: qsTr("Quit")
                 onClicked: {
                     dialog.close()
                     dialog.quitChosen()

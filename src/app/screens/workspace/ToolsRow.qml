@@ -85,18 +85,18 @@ Rectangle {
                 id: getButton
                 objectName: "getToolsButton"
                 visible: row.setup !== null && row.setup.canGetTools && !row.setup.getting
-                text: "Get tools"
+                text: qsTr("Get tools")
                 onClicked: row.setup.getTools()
             }
             TextButton {
                 objectName: "cancelGettingToolsButton"
                 visible: row.setup !== null && row.setup.getting
-                text: "Cancel"
+                text: qsTr("Cancel")
                 onClicked: row.setup.cancel()
             }
             TextButton {
                 objectName: "toolDetailsButton"
-                text: "Details"
+                text: qsTr("Details")
                 onClicked: row.detailsRequested()
             }
         }

@@ -10,9 +10,11 @@ AppText {
     property VideoDetails details
 
     readonly property string factsText: !details ? ""
-        : details.known ? (details.lengthText ? details.title + " · " + details.lengthText
+        // The title is put in last, so that a "%1" in it stays as it is.
+        //: %2 is the video's title, %1 its length.
+        : details.known ? (details.lengthText ? qsTr("%2 · %1").arg(details.lengthText).arg(details.title)
                                               : details.title)
-        : details.loading ? "Loading the video's details…"
+        : details.loading ? qsTr("Loading the video's details…")
         : details.error
     objectName: "videoFactsLine"
     visible: factsText.length > 0

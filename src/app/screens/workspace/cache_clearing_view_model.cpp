@@ -3,15 +3,21 @@
 #include "controllers/cache_maintenance.h"
 #include "support/error_text.h"
 
-using namespace Qt::StringLiterals;
+#include <QCoreApplication>
 
 namespace tessaro {
 
+namespace {
+struct CacheClearingTexts {
+    Q_DECLARE_TR_FUNCTIONS(CacheClearing)
+};
+} // namespace
+
 QString clearCacheNotice(bool cleared, const std::optional<QString> &cacheError) {
     if (cleared)
-        return u"Temporary source cache cleared. Saved clips are unchanged."_s;
-    return cacheError.value_or(
-        u"Cache is busy. Wait for queued clips or maintenance to finish, then try again."_s);
+        return CacheClearingTexts::tr("Temporary source cache cleared. Saved clips are unchanged.");
+    return cacheError.value_or(CacheClearingTexts::tr(
+        "Cache is busy. Wait for queued clips or maintenance to finish, then try again."));
 }
 
 CacheClearingViewModel::CacheClearingViewModel(QObject *parent) : QObject(parent) {}

@@ -5,6 +5,7 @@
 #include "support/detached_task.h"
 #include "support/error_text.h"
 #include "support/failures.h"
+#include "support/language_change.h"
 
 #include <QCoroFuture>
 #include <QDebug>
@@ -45,6 +46,11 @@ struct ClipWorkspaceViewModel::PendingChoice {
 
 ClipWorkspaceViewModel::ClipWorkspaceViewModel(QObject *parent) : QObject(parent) {
     m_folderChooser = [this] { return askScreenForFolder(); };
+    onLanguageChange(this, [this] {
+        refreshDuration();
+        Q_EMIT createButtonTextChanged();
+        Q_EMIT qualityLabelsChanged();
+    });
 }
 
 ClipWorkspaceViewModel::ClipWorkspaceViewModel(std::unique_ptr<ClipController> controller,
@@ -121,6 +127,7 @@ ClipRequestPtr ClipWorkspaceViewModel::checkedRequest() const {
 
 std::optional<qint64> ClipWorkspaceViewModel::timeOf(Field field) const {
     try {
+        // Only whether the field reads as a time matters here, not the wording of its error.
         return parseTimeText(input(field), field == Field::StartField ? u"Start"_s : u"End"_s);
     } catch (const FormatFailure &) {
         return std::nullopt;
@@ -203,7 +210,9 @@ ClipRequestPtr ClipWorkspaceViewModel::preview() const {
 void ClipWorkspaceViewModel::refreshDuration() {
     const ClipRequestPtr request = preview();
     QString text =
-        request ? u"Duration "_s + formatTimestamp(request->endSeconds() - request->startSeconds())
+        //: Under the time fields: the clip's length in the fields' own form, e.g. "Duration 01:30".
+        request ? tr("Duration %1")
+                      .arg(formatTimestamp(request->endSeconds() - request->startSeconds()))
                 : QString();
     if (text == m_durationText)
         return;
@@ -211,13 +220,8 @@ void ClipWorkspaceViewModel::refreshDuration() {
     Q_EMIT durationTextChanged();
 }
 
-QString ClipWorkspaceViewModel::quitQuestion(int unfinished) {
-    return unfinished == 1 ? u"1 clip is not finished. Quit anyway?"_s
-                           : u"%1 clips are not finished. Quit anyway?"_s.arg(unfinished);
-}
-
 QString ClipWorkspaceViewModel::createButtonText() const {
-    return m_controller && m_controller->isDraining() ? u"Add to queue"_s : u"Create clip"_s;
+    return m_controller && m_controller->isDraining() ? tr("Add to queue") : tr("Create clip");
 }
 
 void ClipWorkspaceViewModel::start() {
@@ -400,15 +404,15 @@ QCoro::Task<void> ClipWorkspaceViewModel::create() {
             // The user may have edited the form meanwhile: read it all again.
             if (YouTubeLink::parse(m_url).videoId() != startedWith) {
                 throw FormatFailure(
-                    u"The source changed. Review subtitle languages and submit again."_s);
+                    tr("The source changed. Review subtitle languages and submit again."));
             }
             switch (m_includeSubtitles ? m_controller->subtitleProblem()
                                        : ClipController::SubtitleProblem::none) {
             case ClipController::SubtitleProblem::notLoaded:
                 throw FormatFailure(m_controller->subtitleError().value_or(
-                    u"Load subtitle languages or turn Download subs off."_s));
+                    tr("Load subtitle languages or turn Download subs off.")));
             case ClipController::SubtitleProblem::noneChosen:
-                throw FormatFailure(u"Select subtitle languages or turn Download subs off."_s);
+                throw FormatFailure(tr("Select subtitle languages or turn Download subs off."));
             case ClipController::SubtitleProblem::none:
                 break;
             }
@@ -456,9 +460,10 @@ QCoro::Task<void> ClipWorkspaceViewModel::chooseDirectoryAndWait() {
         m_controller->editOutputDirectory(*choice.folder);
         setFormError(std::nullopt);
     } else if (choice.failure) {
-        setFormError(u"Could not open the folder chooser. Make sure your desktop file chooser is "
-                     u"available, then try again. "_s +
-                     *choice.failure);
+        //: %1 is the reason the system gave.
+        setFormError(tr("Could not open the folder chooser. Make sure your desktop file chooser "
+                        "is available, then try again. %1")
+                         .arg(*choice.failure));
     }
     setChoosingDirectory(false);
 }
@@ -466,13 +471,14 @@ QCoro::Task<void> ClipWorkspaceViewModel::chooseDirectoryAndWait() {
 QCoro::Task<FolderChoice> ClipWorkspaceViewModel::askScreenForFolder() {
     if (!isSignalConnected(
             QMetaMethod::fromSignal(&ClipWorkspaceViewModel::folderChooserRequested)))
-        co_return FolderChoice{std::nullopt, u"No folder chooser is available."_s};
+        co_return FolderChoice{std::nullopt, tr("No folder chooser is available.")};
     // Held by this frame too: the answer may come after the model is gone.
     const auto pending = std::make_shared<PendingChoice>();
     pending->answered.start();
     m_pendingChoice = pending;
     const QFuture<void> answered = pending->answered.future();
-    Q_EMIT folderChooserRequested(u"Save clips here"_s);
+    //: The folder chooser's confirm button.
+    Q_EMIT folderChooserRequested(tr("Save clips here"));
     co_await answered;
     co_return pending->choice;
 }

@@ -58,7 +58,7 @@ class ClipWorkspaceViewModel : public QObject {
     Q_PROPERTY(bool includeSubtitles READ includeSubtitles WRITE setIncludeSubtitles NOTIFY
                    includeSubtitlesChanged)
     Q_PROPERTY(int qualityIndex READ qualityIndex WRITE setQualityIndex NOTIFY qualityIndexChanged)
-    Q_PROPERTY(QStringList qualityLabels READ qualityLabels CONSTANT)
+    Q_PROPERTY(QStringList qualityLabels READ qualityLabels NOTIFY qualityLabelsChanged)
     Q_PROPERTY(bool choosingDirectory READ isChoosingDirectory NOTIFY choosingDirectoryChanged)
     Q_PROPERTY(bool creating READ isCreating NOTIFY creatingChanged)
     Q_PROPERTY(QString formError READ formErrorText NOTIFY formErrorChanged)
@@ -123,9 +123,6 @@ public:
     [[nodiscard]] VideoQuality quality() const { return m_quality; }
     [[nodiscard]] int qualityIndex() const;
     [[nodiscard]] static QStringList qualityLabels();
-    // What closing the window asks while clips are not finished: "2 clips are not finished. Quit
-    // anyway?"
-    Q_INVOKABLE static QString quitQuestion(int unfinished);
     [[nodiscard]] bool isChoosingDirectory() const { return m_choosingDirectory; }
     [[nodiscard]] bool isCreating() const { return m_creating; }
     [[nodiscard]] std::optional<QString> formError() const { return m_formError; }
@@ -198,6 +195,8 @@ Q_SIGNALS:
     void formErrorChanged();
     void durationTextChanged();
     void createButtonTextChanged();
+    // The language changed.
+    void qualityLabelsChanged();
     void chapterIndexChanged();
     // The field should put its caret after its last character.
     void inputReplaced(tessaro::ClipWorkspaceViewModel::Field field);

@@ -13,8 +13,7 @@ AppDialog {
     height: parent ? Math.min(implicitHeight, parent.height - 48) : implicitHeight
     bottomPadding: 12
     closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside
-    title: "Tessaro! – Paste a Link. Grab Your Clip."
-
+    title: qsTr("Tessaro! – Paste a Link. Grab Your Clip.")
     // The controller whose tools the "Tools" section lists; they are first read when the dialog
     // first opens, so that starting the program runs none of them.
     property ToolUpdates toolUpdates
@@ -68,31 +67,27 @@ AppDialog {
 
                 AboutLine {
                     Layout.bottomMargin: 8
-                    text: "Cuts a section out of an online video and saves it as a clip: paste a "
-                          + "link, give a start and an end time, and Tessaro! makes an MKV file in "
-                          + "the folder of your choice."
+                    text: qsTr("Cuts a section out of an online video and saves it as a clip: paste a link, give a start and an end time, and Tessaro! makes an MKV file in the folder of your choice.")
                     color: AppTheme.colors.onSurfaceVariant
                 }
                 AboutLine {
-                    text: "Built with"
+                    text: qsTr("Built with")
                     textStyle: AppTheme.typography.titleSmall
                 }
-                AboutLine { text: "Qt 6 – GNU Lesser General Public License v3" }
+                AboutLine { text: qsTr("Qt 6 – GNU Lesser General Public License v3") }
                 AboutLine {
                     Layout.bottomMargin: 8
-                    text: "QCoro – MIT License"
+                    text: qsTr("QCoro – MIT License")
                 }
                 AboutLine {
-                    text: "External tools"
+                    text: qsTr("External tools")
                     textStyle: AppTheme.typography.titleSmall
                 }
                 AboutLine {
-                    text: "FFmpeg and FFprobe – GNU Lesser General Public License v2.1 or later; "
-                          + "GNU General Public License v2 or later for builds with its optional "
-                          + "GPL parts"
+                    text: qsTr("FFmpeg and FFprobe – GNU Lesser General Public License v2.1 or later; GNU General Public License v2 or later for builds with its optional GPL parts")
                 }
-                AboutLine { text: "yt-dlp – The Unlicense" }
-                AboutLine { text: "Deno – MIT License" }
+                AboutLine { text: qsTr("yt-dlp – The Unlicense") }
+                AboutLine { text: qsTr("Deno – MIT License") }
 
                 ToolsSection {
                     id: toolsSection
@@ -108,7 +103,7 @@ AppDialog {
             id: closeButton
             objectName: "aboutCloseButton"
             Layout.alignment: Qt.AlignRight
-            text: "Close"
+            text: qsTr("Close")
             onClicked: dialog.close()
         }
     }

@@ -71,8 +71,10 @@ Item {
         hoverEnabled: true
         focusPolicy: Qt.StrongFocus
 
-        Accessible.name: "Settings"
-        Accessible.description: BrandHeaderViewModel.description(header.themeMode)
+        Accessible.name: qsTr("Settings")
+        Accessible.description: header.themeMode === ThemeMode.Light ? qsTr("Light theme")
+                              : header.themeMode === ThemeMode.Dark ? qsTr("Dark theme")
+                              : qsTr("Theme follows the system")
 
         onClicked: header.openMenu()
         // Buttons answer Space by themselves; Enter opens the menu as well.
@@ -100,7 +102,7 @@ Item {
         LazyToolTip {
             owner: settingsButton
             toolTipName: "settingsToolTip"
-            text: "Settings"
+            text: qsTr("Settings")
             shown: settingsButton.hovered && !settingsMenu.visible
         }
     }
@@ -152,7 +154,7 @@ Item {
             if (component.status === Component.Ready)
                 cookieFileChooser = component.createObject(header, { cookies: header.cookies })
             if (!cookieFileChooser) {
-                Notices.post("Could not open the file chooser. " + component.errorString().trim())
+                Notices.post(qsTr("Could not open the file chooser. %1").arg(component.errorString().trim()))
                 return
             }
         }

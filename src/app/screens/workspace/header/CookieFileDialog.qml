@@ -10,8 +10,8 @@ FileDialog {
 
     required property CookieSetting cookies
 
-    title: "Cookies file"
+    title: qsTr("Cookies file")
     fileMode: FileDialog.OpenFile
-    nameFilters: ["Cookies files (*.txt)", "All files (*)"]
+    nameFilters: [qsTr("Cookies files (*.txt)"), qsTr("All files (*)")]
     onAccepted: cookies.chooseFile(selectedFile)
 }

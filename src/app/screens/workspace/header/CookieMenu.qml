@@ -28,7 +28,7 @@ HeaderMenu {
     ChoiceEntry {
         objectName: "noCookiesEntry"
         choice: ""
-        text: "None"
+        text: qsTr("None")
     }
 
     Instantiator {
@@ -37,7 +37,8 @@ HeaderMenu {
             required property var modelData
             objectName: "browserEntry_" + modelData.choice.slice("browser:".length)
             choice: modelData.choice
-            text: modelData.installed ? modelData.label : modelData.label + " (not found)"
+            //: A browser that is not installed; %1 is its name.
+            text: modelData.installed ? modelData.label : qsTr("%1 (not found)").arg(modelData.label)
         }
         onObjectAdded: (index, entry) => menu.insertItem(index + 1, entry)
         onObjectRemoved: (index, entry) => menu.removeItem(entry)
@@ -47,7 +48,7 @@ HeaderMenu {
 
     SettingsMenuEntry {
         objectName: "cookiesFileEntry"
-        text: "Cookies file…"
+        text: qsTr("Cookies file…")
         checkable: true
         checked: menu.choice.startsWith("file:")
         onToggled: checked = Qt.binding(() => menu.choice.startsWith("file:"))

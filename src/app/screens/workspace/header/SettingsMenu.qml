@@ -34,17 +34,17 @@ HeaderMenu {
     ThemeEntry {
         objectName: "systemEntry"
         mode: ThemeMode.System
-        text: "Use system theme"
+        text: qsTr("Use system theme")
     }
     ThemeEntry {
         objectName: "lightEntry"
         mode: ThemeMode.Light
-        text: "Light"
+        text: qsTr("Light")
     }
     ThemeEntry {
         objectName: "darkEntry"
         mode: ThemeMode.Dark
-        text: "Dark"
+        text: qsTr("Dark")
     }
 
     MenuDivider {
@@ -54,14 +54,16 @@ HeaderMenu {
     SettingsMenuEntry {
         objectName: "cookiesEntry"
         text: menu.cookies === null || menu.cookies.label.length === 0
-              ? "Use cookies from" : "Use cookies from: " + menu.cookies.label
+              ? qsTr("Use cookies from")
+              //: The settings menu's cookie entry; %1 is a browser's name or "Cookies file".
+              : qsTr("Use cookies from: %1").arg(menu.cookies.label)
         visible: menu.cookies !== null
         height: visible ? implicitHeight : 0
         onTriggered: menu.cookieMenuRequested()
     }
     SettingsMenuEntry {
         objectName: "notifyEntry"
-        text: "Notify when clips finish"
+        text: qsTr("Notify when clips finish")
         visible: menu.desktop !== null
         height: visible ? implicitHeight : 0
         checkable: true
@@ -73,13 +75,13 @@ HeaderMenu {
     }
     SettingsMenuEntry {
         objectName: "clearCacheEntry"
-        text: "Clear cache"
+        text: qsTr("Clear cache")
         enabled: menu.canClearCache
         onTriggered: menu.clearCache()
     }
     SettingsMenuEntry {
         objectName: "aboutEntry"
-        text: "About Tessaro!"
+        text: qsTr("About Tessaro!")
         onTriggered: menu.aboutRequested()
     }
 }

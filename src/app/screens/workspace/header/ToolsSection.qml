@@ -27,7 +27,7 @@ Column {
     }
 
     AppText {
-        text: "Tools"
+        text: qsTr("Tools")
         textStyle: AppTheme.typography.titleMedium
         Accessible.role: Accessible.Heading
         Accessible.name: text
@@ -49,7 +49,8 @@ Column {
             width: section.width
             spacing: 0
             Accessible.role: Accessible.StaticText
-            Accessible.name: name + ": " + stateText
+            //: A tool for screen readers: its name and its state (a version, "missing", …).
+            Accessible.name: qsTr("%1: %2").arg(name).arg(stateText)
 
             Row {
                 spacing: 8
@@ -82,8 +83,8 @@ Column {
 
     OutlinedButton {
         objectName: "updateYtDlpButton"
-        text: "Update yt-dlp"
-        toolTip: "Download the newest yt-dlp into the tools folder"
+        text: qsTr("Update yt-dlp")
+        toolTip: qsTr("Download the newest yt-dlp into the tools folder")
         enabled: !sectionModel.updating && section.toolUpdates !== null
         Accessible.name: text
         Accessible.description: toolTip

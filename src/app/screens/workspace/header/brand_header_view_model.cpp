@@ -16,26 +16,10 @@ QString settingsIconName(ThemeMode mode) {
     return {};
 }
 
-QString settingsDescription(ThemeMode mode) {
-    switch (mode) {
-    case ThemeMode::system:
-        return u"Theme follows the system"_s;
-    case ThemeMode::light:
-        return u"Light theme"_s;
-    case ThemeMode::dark:
-        return u"Dark theme"_s;
-    }
-    return {};
-}
-
 BrandHeaderViewModel::BrandHeaderViewModel(QObject *parent) : QObject(parent) {}
 
 QString BrandHeaderViewModel::iconName(int themeMode) {
     return settingsIconName(themeModeFromQml(themeMode).value_or(ThemeMode::system));
-}
-
-QString BrandHeaderViewModel::description(int themeMode) {
-    return settingsDescription(themeModeFromQml(themeMode).value_or(ThemeMode::system));
 }
 
 namespace {

@@ -1,5 +1,5 @@
-// What the header's settings button shows for the current theme mode: its icon and, for assistive
-// technology, which mode is current.
+// What the header's settings button shows for the current theme mode: its icon (the words for
+// assistive technology are the view's own, so that they follow a change of language).
 #pragma once
 
 #include "theme/theme_mode.h"
@@ -13,8 +13,6 @@ namespace tessaro {
 
 // automaticBrightness for system, sun for light, moon for dark.
 [[nodiscard]] QString settingsIconName(ThemeMode mode);
-// The settings button's description: which theme is shown.
-[[nodiscard]] QString settingsDescription(ThemeMode mode);
 // The title "Tessaro!" as styled text in two colour runs: "Tess" and "!" in the accent colour,
 // "aro" in the plain one. Built here rather than by joining colours to text in a binding, which
 // the theme's fade re-evaluates on every frame.
@@ -31,7 +29,6 @@ public:
     // The rules above for a mode as QML holds it (a ThemeMode value); an unknown value reads as
     // system, the mode every start begins with.
     Q_INVOKABLE static QString iconName(int themeMode);
-    Q_INVOKABLE static QString description(int themeMode);
     Q_INVOKABLE static QString titleMarkup(const QColor &accent, const QColor &plain);
 };
 

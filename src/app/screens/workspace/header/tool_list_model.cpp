@@ -1,12 +1,16 @@
 #include "screens/workspace/header/tool_list_model.h"
 
+#include "controllers/rows_on_language_change.h"
+
 #include <QDir>
 
 using namespace Qt::StringLiterals;
 
 namespace tessaro {
 
-ToolListModel::ToolListModel(QObject *parent) : QAbstractListModel(parent) {}
+ToolListModel::ToolListModel(QObject *parent) : QAbstractListModel(parent) {
+    reannounceRowsOnLanguageChange(this);
+}
 
 int ToolListModel::rowCount(const QModelIndex &parent) const {
     return parent.isValid() ? 0 : int(m_rows.size());
@@ -20,7 +24,7 @@ QVariant ToolListModel::data(const QModelIndex &index, int role) const {
     case NameRole:
         return status.name;
     case StateTextRole:
-        return m_checking.at(index.row()) ? u"checking…"_s : toolStateText(status);
+        return m_checking.at(index.row()) ? tr("checking…") : toolStateText(status);
     case PathRole:
         return QDir::toNativeSeparators(status.path);
     case AvailableRole:

@@ -91,7 +91,8 @@ Rectangle {
                         id: chip
                         objectName: "subtitleChip:" + chipSlot.trackId
                         text: chipSlot.label
-                        deleteToolTip: "Remove " + chipSlot.label
+                        //: Removes a chosen subtitle language, named by %1.
+                        deleteToolTip: qsTr("Remove %1").arg(chipSlot.label)
                         onDeleteClicked: byKeyboard => {
                             pickerState.removeChip(chipSlot.trackId)
                             // With the mouse, nothing else changes: the search field keeps (or
@@ -114,8 +115,8 @@ Rectangle {
             id: field
             objectName: "subtitleSearchField"
             width: parent.width
-            label: "Subtitle languages"
-            placeholderText: "Search by language or code"
+            label: qsTr("Subtitle languages")
+            placeholderText: qsTr("Search by language or code")
             text: pickerState.searchText
             Accessible.searchEdit: true
 
@@ -163,7 +164,7 @@ Rectangle {
         TextButton {
             objectName: "subtitleRetryButton"
             visible: statusLine.failed
-            text: "Retry languages"
+            text: qsTr("Retry languages")
             onClicked: picker.retryRequested()
         }
 
@@ -171,7 +172,7 @@ Rectangle {
             objectName: "subtitleRateLimitNote"
             width: parent.width
             visible: pickerState.rateLimitNoteShown
-            text: "YouTube may rate-limit many languages. Subtitle requests are paced 5 seconds apart."
+            text: qsTr("YouTube may rate-limit many languages. Subtitle requests are paced 5 seconds apart.")
             textStyle: AppTheme.typography.bodySmall
             color: AppTheme.colors.onSurfaceVariant
             wrapMode: Text.Wrap
@@ -327,7 +328,7 @@ Rectangle {
                 y: 12
                 width: parent.width - 24
                 visible: list.count === 0
-                text: "No matching unselected languages."
+                text: qsTr("No matching unselected languages.")
                 color: AppTheme.colors.onSurfaceVariant
                 wrapMode: Text.Wrap
             }

@@ -1,6 +1,7 @@
 #include "screens/workspace/picker/subtitle_picker_view_model.h"
 
 #include "controls/popup_placement.h"
+#include "support/language_change.h"
 
 #include <QQuickItem>
 #include <QSet>
@@ -26,7 +27,9 @@ std::optional<SubtitleTrack> findById(const SubtitleTrackList &tracks, const QSt
 } // namespace
 
 SubtitlePickerViewModel::SubtitlePickerViewModel(QObject *parent)
-    : QObject(parent), m_matches(new SubtitleTrackListModel(this)) {}
+    : QObject(parent), m_matches(new SubtitleTrackListModel(this)) {
+    onLanguageChange(this, [this] { Q_EMIT statusChanged(); });
+}
 
 void SubtitlePickerViewModel::setTracks(SubtitleTrackListModel *tracks) {
     if (tracks == m_tracks)
@@ -147,9 +150,9 @@ QString SubtitlePickerViewModel::statusText() const {
     case Status::LoadError:
         return m_loadError;
     case Status::NoSubtitles:
-        return u"No subtitles available. You can still create this clip."_s;
+        return tr("No subtitles available. You can still create this clip.");
     case Status::EnterLink:
-        return u"Enter a valid YouTube URL, then focus here to load languages."_s;
+        return tr("Enter a valid YouTube URL, then focus here to load languages.");
     case Status::None:
         break;
     }

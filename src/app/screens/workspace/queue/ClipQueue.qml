@@ -34,7 +34,8 @@ WorkspacePanel {
             objectName: "queueHeading"
             height: Math.max(implicitHeight, clearButton.visible ? clearButton.height : 0)
             verticalAlignment: Text.AlignVCenter
-            text: "Clip queue (" + queue.jobQueue.jobCount + ")"
+            //: The queue's heading; %1 is the number of clips in it.
+            text: qsTr("Clip queue (%1)").arg(queue.jobQueue.jobCount)
             textStyle: AppTheme.typography.titleLarge
             Accessible.role: Accessible.Heading
             Accessible.name: text
@@ -43,7 +44,7 @@ WorkspacePanel {
             id: clearButton
             objectName: "clearFinishedButton"
             visible: queue.jobQueue.hasFinishedJobs
-            text: "Clear finished"
+            text: qsTr("Clear finished")
             onClicked: queue.jobQueue.clearFinished()
         }
     }

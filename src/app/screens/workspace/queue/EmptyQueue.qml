@@ -11,7 +11,7 @@ Item {
         id: label
         anchors.centerIn: parent
         width: Math.min(implicitWidth, parent.width)
-        text: "No clips queued."
+        text: qsTr("No clips queued.")
         textStyle: AppTheme.typography.bodyMedium
         color: AppTheme.colors.onSurfaceVariant
         horizontalAlignment: Text.AlignHCenter

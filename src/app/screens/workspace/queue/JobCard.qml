@@ -55,7 +55,11 @@ FocusScope {
     }
 
     Accessible.role: Accessible.Grouping
-    Accessible.name: (title.length > 0 ? title + ", " : "") + videoId + ", " + statusText
+    // The title is put in last, so that a "%1" in it stays as it is.
+    //: A clip's card for screen readers: %3 is the video's title, %1 its id, %2 the card's state.
+    Accessible.name: title.length > 0 ? qsTr("%3, %1, %2").arg(videoId).arg(statusText).arg(title)
+                                      //: A clip's card for screen readers: the video's id and the card's state.
+                                      : qsTr("%1, %2").arg(videoId).arg(statusText)
 
     Rectangle {
         id: frame
@@ -116,8 +120,10 @@ FocusScope {
                 AppText {
                     objectName: "timeLine"
                     Layout.fillWidth: true
-                    text: (card.title.length > 0 ? card.videoId + " · " : "")
-                          + card.startText + " → " + card.endText + " · " + card.lengthText
+                    //: A clip's video id, its start and end times and its length.
+                    text: card.title.length > 0 ? qsTr("%1 · %2 → %3 · %4").arg(card.videoId).arg(card.startText).arg(card.endText).arg(card.lengthText)
+                                                //: A clip's start and end times and its length.
+                                                : qsTr("%1 → %2 · %3").arg(card.startText).arg(card.endText).arg(card.lengthText)
                     textStyle: AppTheme.typography.bodySmall
                     color: AppTheme.colors.onSurfaceVariant
                     elide: Text.ElideRight
@@ -131,7 +137,7 @@ FocusScope {
                 Layout.alignment: Qt.AlignTop
                 visible: card.canStop
                 iconSize: 18
-                toolTip: "Stop"
+                toolTip: qsTr("Stop")
                 onClicked: {
                     card.stoppedByKeyboard = activeFocus
                     card.stopRequested()
@@ -151,7 +157,7 @@ FocusScope {
                 Layout.alignment: Qt.AlignTop
                 visible: card.canRemove
                 iconSize: 18
-                toolTip: "Remove from queue"
+                toolTip: qsTr("Remove from queue")
                 onClicked: card.removeRequested()
 
                 CrossGlyph {
@@ -205,7 +211,7 @@ FocusScope {
                 id: retryButton
                 objectName: "retryButton"
                 visible: card.canRetry
-                text: "Retry"
+                text: qsTr("Retry")
                 onClicked: card.retryRequested()
             }
         }
@@ -223,7 +229,7 @@ FocusScope {
             objectName: "errorMessage"
             Layout.fillWidth: true
             visible: card.error.length > 0
-            title: "Error"
+            title: qsTr("Error")
             message: card.error
             head: card.errorHead
             color: AppTheme.colors.error
@@ -235,7 +241,7 @@ FocusScope {
             objectName: "warningMessage"
             Layout.fillWidth: true
             visible: card.warning.length > 0
-            title: "Warning"
+            title: qsTr("Warning")
             message: card.warning
             head: card.warningHead
             color: AppTheme.colors.onSurfaceVariant
@@ -279,7 +285,7 @@ FocusScope {
             AppIconButton {
                 objectName: "openClipButton"
                 iconSize: 16
-                toolTip: "Open clip"
+                toolTip: qsTr("Open clip")
                 onClicked: opener.open(card.outputPath)
 
                 PlayGlyph {
@@ -291,7 +297,7 @@ FocusScope {
             AppIconButton {
                 objectName: "showInFolderButton"
                 iconSize: 16
-                toolTip: "Show in folder"
+                toolTip: qsTr("Show in folder")
                 onClicked: opener.showInFolder(card.outputPath)
 
                 FolderGlyph {
@@ -303,7 +309,7 @@ FocusScope {
             AppIconButton {
                 objectName: "copyPathButton"
                 iconSize: 16
-                toolTip: "Copy output path"
+                toolTip: qsTr("Copy output path")
                 onClicked: copier.copyPath(card.outputPath)
 
                 CopyGlyph {

@@ -33,7 +33,10 @@ Column {
         onClicked: block.toggled()
 
         Accessible.role: Accessible.Button
-        Accessible.name: block.title + (block.open ? ", open" : ", closed")
+        //: A card's error or warning block for screen readers: its heading, shown open.
+        Accessible.name: block.open ? qsTr("%1, open").arg(block.title)
+                                    //: A card's error or warning block for screen readers: its heading, shown closed.
+                                    : qsTr("%1, closed").arg(block.title)
         Accessible.description: block.head
 
         contentItem: Item {

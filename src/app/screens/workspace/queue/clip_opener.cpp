@@ -29,7 +29,8 @@ QCoro::Task<void> ClipOpener::run(Action action, QString path) {
     if (!self)
         co_return;
     if (!there) {
-        Q_EMIT noticeRequested(u"The clip is no longer at "_s + path + u'.');
+        //: %1 is the clip's path.
+        Q_EMIT noticeRequested(tr("The clip is no longer at %1.").arg(path));
         co_return;
     }
     if (action == Action::showInFolder) {
@@ -37,7 +38,8 @@ QCoro::Task<void> ClipOpener::run(Action action, QString path) {
         co_return;
     }
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
-        Q_EMIT noticeRequested(u"Could not open "_s + path + u": no program is set to play it."_s);
+        //: %1 is the clip's path.
+        Q_EMIT noticeRequested(tr("Could not open %1: no program is set to play it.").arg(path));
 }
 
 } // namespace tessaro

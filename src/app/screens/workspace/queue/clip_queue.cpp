@@ -1,11 +1,18 @@
 #include "screens/workspace/queue/clip_queue.h"
 
+#include <QCoreApplication>
+#include <QLocale>
+
 #include <algorithm>
 #include <cmath>
 
-using namespace Qt::StringLiterals;
-
 namespace tessaro {
+
+namespace {
+struct ClipQueueTexts {
+    Q_DECLARE_TR_FUNCTIONS(ClipQueue)
+};
+} // namespace
 
 int progressPercent(double fraction) {
     // `!(fraction > 0)` also catches NaN, which std::clamp would pass through to the conversion.
@@ -14,10 +21,11 @@ int progressPercent(double fraction) {
 }
 
 QString jobStatusText(ClipJobStatus status, std::optional<double> progress) {
-    QString text = displayWord(status);
-    if (isRunning(status) && progress)
-        text += u" · "_s + QString::number(progressPercent(*progress)) + u'%';
-    return text;
+    if (!isRunning(status) || !progress)
+        return displayWord(status);
+    //: A running clip's state and how far it is, in percent: "Downloading · 13%".
+    return ClipQueueTexts::tr("%1 · %2%")
+        .arg(displayWord(status), QLocale().toString(progressPercent(*progress)));
 }
 
 QString messageHead(const QString &message) {

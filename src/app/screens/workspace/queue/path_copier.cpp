@@ -31,9 +31,10 @@ QCoro::Task<void> PathCopier::runCopy(QString path) {
     if (!self)
         co_return;
     if (failure)
-        Q_EMIT noticeRequested(u"Could not copy path: "_s + *failure);
+        //: %1 is the reason the system gave.
+        Q_EMIT noticeRequested(tr("Could not copy path: %1").arg(*failure));
     else
-        Q_EMIT noticeRequested(u"Output path copied"_s);
+        Q_EMIT noticeRequested(tr("Output path copied"));
 }
 
 } // namespace tessaro
