@@ -126,11 +126,21 @@ Item {
         onClearCache: header.clearCache()
         onAboutRequested: aboutDialog.open()
         onCookieMenuRequested: cookieMenu.open()
-        // Not while the about dialog or the cookie menu, chosen from the menu, takes over.
+        onLanguageMenuRequested: languageMenu.open()
+        // Not while the about dialog or a menu chosen from this one takes over.
         onClosed: {
-            if (!aboutDialog.visible && !cookieMenu.visible)
+            if (!aboutDialog.visible && !cookieMenu.visible && !languageMenu.visible)
                 focusReturn.restore()
         }
+    }
+
+    // Where the settings menu was, in its place.
+    LanguageMenu {
+        id: languageMenu
+        objectName: "languageMenu"
+        x: settingsButton.x + settingsButton.width - width
+        y: settingsButton.y + settingsButton.height + 4
+        onClosed: focusReturn.restore()
     }
 
     // Where the settings menu was, in its place.

@@ -25,6 +25,14 @@ HeaderMenu {
         onTriggered: menu.cookies.choose(choice)
     }
 
+    // A choice the preferences could not keep holds for this run; the user is told.
+    Connections {
+        target: menu.cookies
+        function onSettingNotSaved(message: string) {
+            Notices.post(message)
+        }
+    }
+
     ChoiceEntry {
         objectName: "noCookiesEntry"
         choice: ""

@@ -4,7 +4,7 @@ import QtQuick.Templates as T
 import Tessaro
 
 // The settings menu: the three theme modes with the current one checked, a divider, "Use cookies
-// from" (which opens the cookie menu), "Notify when clips finish" (where the desktop can notify),
+// from" (which opens the cookie menu), "Language" (which opens the language menu), "Notify when clips finish" (where the desktop can notify),
 // "Clear cache" and "About Tessaro!". It opens with the current mode's entry highlighted.
 HeaderMenu {
     id: menu
@@ -20,6 +20,15 @@ HeaderMenu {
     signal clearCache()
     signal aboutRequested()
     signal cookieMenuRequested()
+    signal languageMenuRequested()
+
+    function languageName(code: string): string {
+        for (const language of LanguageSetting.languages) {
+            if (language.code === code)
+                return language.name
+        }
+        return code
+    }
 
     component ThemeEntry: SettingsMenuEntry {
         required property int mode
@@ -60,6 +69,13 @@ HeaderMenu {
         visible: menu.cookies !== null
         height: visible ? implicitHeight : 0
         onTriggered: menu.cookieMenuRequested()
+    }
+    SettingsMenuEntry {
+        objectName: "languageEntry"
+        //: The settings menu's language entry; %1 is the language's own name, or "System".
+        text: qsTr("Language: %1").arg(LanguageSetting.choice === ""
+                                        ? qsTr("System") : menu.languageName(LanguageSetting.choice))
+        onTriggered: menu.languageMenuRequested()
     }
     SettingsMenuEntry {
         objectName: "notifyEntry"
