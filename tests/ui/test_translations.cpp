@@ -8,6 +8,7 @@
 #include "qml_test_helpers.h"
 #include "render_support.h"
 #include "services/ui_language.h"
+#include "theme/theme_mode.h"
 
 #include <QAccessible>
 #include <QCoreApplication>
@@ -15,6 +16,7 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QScopeGuard>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTranslator>
@@ -78,7 +80,9 @@ QString problemOf(const ShownText &shown, const QStringList &data) {
     const QString text = QString(shown.text).remove(markup).trimmed();
     if (text.isEmpty() || !text.contains(QRegularExpression(u"[A-Za-z]"_s)))
         return {};
-    if (data.contains(text) || text.startsWith(u"https://"_s))
+    // Addresses, paths and quality names ("720p") are names, not prose.
+    static const QRegularExpression names(u"^(https://|/)|^\\d+p$"_s);
+    if (data.contains(text) || text.contains(names))
         return {};
     if (!text.startsWith(u"⟦"_s) || !text.endsWith(u"⟧"_s))
         return u"not translated"_s;
@@ -108,7 +112,8 @@ class TestTranslations : public QObject {
 
     // The whole window at `size`, with translations installed after the window's own by
     // `beforeLoad`.
-    bool showWindow(QSize size, const std::function<void()> &beforeLoad = {}) {
+    bool showWindow(QSize size, const std::function<void()> &beforeLoad = {},
+                    ThemeMode themeMode = ThemeMode::light) {
         m_harness = std::make_unique<ControllerHarness>();
         // Prunes wait for the test: a job starts only when the test lets it.
         m_harness->holdMaintenance = true;
@@ -118,7 +123,8 @@ class TestTranslations : public QObject {
             beforeLoad();
         m_view->setResizeMode(QQuickView::SizeRootObjectToView);
         m_view->setInitialProperties(
-            {{u"controller"_s, QVariant::fromValue(m_harness->controller.get())}});
+            {{u"controller"_s, QVariant::fromValue(m_harness->controller.get())},
+             {u"themeMode"_s, int(themeMode)}});
         m_view->setSource(rootItemUrl());
         if (m_view->status() != QQuickView::Ready) {
             qWarning() << m_view->errors();
@@ -172,14 +178,15 @@ class TestTranslations : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(findItem(root(), u"jobCard-5"_s), deadline);
     }
 
-    // What is wrong with the texts shown now; the frame goes to build/renders as `name`.
-    QStringList lookAt(const QString &name, const QStringList &data) {
+    // What is wrong with the texts shown now in `within` (the whole window by default); the
+    // frame goes to build/renders as `name`.
+    QStringList lookAt(const QString &name, const QStringList &data, QQuickItem *within = nullptr) {
         const QImage frame = grabFrame(*m_view, deadline);
         if (frame.isNull())
             return {name + u": no frame was drawn"_s};
         frame.save(rendersFolder() + u"/"_s + name + u".png"_s);
         QList<ShownText> texts;
-        collectTexts(m_view->contentItem(), texts);
+        collectTexts(within ? within : m_view->contentItem(), texts);
         QStringList problems;
         for (const ShownText &shown : std::as_const(texts)) {
             const QString problem = problemOf(shown, data);
@@ -197,18 +204,41 @@ class TestTranslations : public QObject {
         QMetaObject::invokeMethod(popup, "open");
         if (!QTest::qWaitFor([popup] { return popup->property("opened").toBool(); }, deadline))
             return {name + u": did not open"_s};
-        const QStringList problems = lookAt(u"pseudo-"_s + name, data);
+        // The popup's own item: its content's parent.
+        auto *content = popup->property("contentItem").value<QQuickItem *>();
+        const QStringList problems =
+            lookAt(u"pseudo-"_s + name, data, content ? content->parentItem() : nullptr);
         QMetaObject::invokeMethod(popup, "close");
         QTest::qWaitFor([popup] { return !popup->property("visible").toBool(); }, deadline);
         return problems;
     }
 
+    // Clicks the item called `name`, in the window or in an open popup (they live in the
+    // window's overlay, outside the root item).
+    void click(const QString &name) {
+        QQuickItem *target = nullptr;
+        QTRY_VERIFY2_WITH_TIMEOUT((target = findItem(m_view->contentItem(), name)),
+                                  qPrintable(name), deadline);
+        QTRY_VERIFY2_WITH_TIMEOUT(isShown(target), qPrintable(name), deadline);
+        clickItem(m_view.get(), target);
+    }
+    QString textOf(const QString &name) {
+        QQuickItem *item = findItem(root(), name);
+        return item ? item->property("text").toString() : u"<none>"_s;
+    }
+
 private Q_SLOTS:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void initTestCase() {
+        QStandardPaths::setTestModeEnabled(true);
+        // The language choice is remembered in the program's own preferences (a folder of this
+        // test's own: see CMakeLists.txt).
+        applyApplicationIdentity();
+        QSettings().clear();
+    }
     void cleanup() {
         m_view.reset();
         m_harness.reset();
-        uiLanguage::apply(u"en"_s);
+        uiLanguage::apply(QString());
     }
 
     // Every text of the window, its menus and its dialogs under the pseudo-translation.
@@ -227,11 +257,13 @@ private Q_SLOTS:
             qScopeGuard([&pseudo] { QCoreApplication::removeTranslator(&pseudo); });
         fillQueue();
         // What the test gave the window, and names that are no prose.
-        const QStringList data{u"A warning from the pipeline"_s,
+        const QStringList data{u"aaaaaaaaaaa"_s, u"bbbbbbbbbbb"_s, u"ccccccccccc"_s,
+                               u"ddddddddddd"_s, u"eeeeeeeeeee"_s,
+                               u"A warning from the pipeline"_s,
                                u"An error from the pipeline"_s,
                                u"/tmp/clips/bbbbbbbbbbb.mkv"_s,
                                u"bbbbbbbbbbb.mkv"_s,
-                               u"Tessaro!"_s,
+                               u"Tessaro!"_s, u"yt-dlp"_s, u"ffmpeg"_s, u"ffprobe"_s, u"deno"_s,
                                u"English"_s,
                                u"Deutsch"_s};
         const QString suffix = size.width() >= 1000 ? u"-wide"_s : u"-compact"_s;
@@ -245,6 +277,68 @@ private Q_SLOTS:
         for (const QString &problem : std::as_const(problems))
             qWarning().noquote() << problem;
         QVERIFY2(problems.isEmpty(), "texts outside translation (listed above)");
+    }
+
+    // The menu's choice changes the whole window at once, the texts made in C++ too, and is
+    // remembered; "System" brings back the system's language (English here).
+    void switchingTheLanguageTakesEffectAtOnce() {
+        QVERIFY(showWindow({1200, 800}));
+        controller().add(makeRequest(u"aaaaaaaaaaa"_s));
+        startNextJob();
+        pipeline().fail(0, FormatFailure(u"An error from the pipeline"_s));
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(u"statusLabel"_s), u"Failed"_s, deadline);
+        QCOMPARE(textOf(u"formHeading"_s), u"New clip"_s);
+        QCOMPARE(textOf(u"createButton"_s), u"Create clip"_s);
+
+        for (const QString &step : {u"settingsButton"_s, u"languageEntry"_s, u"languageEntry_de"_s}) {
+            click(step);
+            if (QTest::currentTestFailed())
+                return;
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(u"formHeading"_s), u"Neuer Clip"_s, deadline);
+        QCOMPARE(textOf(u"createButton"_s), u"Clip erstellen"_s);
+        QCOMPARE(textOf(u"statusLabel"_s), u"Fehlgeschlagen"_s);
+        QCOMPARE(QLocale().language(), QLocale::German);
+        QTRY_COMPARE_WITH_TIMEOUT(uiLanguage::remembered(), u"de"_s, deadline);
+
+        for (const QString &step :
+             {u"settingsButton"_s, u"languageEntry"_s, u"systemLanguageEntry"_s}) {
+            click(step);
+            if (QTest::currentTestFailed())
+                return;
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(u"formHeading"_s), u"New clip"_s, deadline);
+        QCOMPARE(textOf(u"statusLabel"_s), u"Failed"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(uiLanguage::remembered(), QString(), deadline);
+    }
+
+    // The German window, light and dark, wide and compact, under build/renders for a look by
+    // eye: no text cut off.
+    void german_data() {
+        QTest::addColumn<ThemeMode>("themeMode");
+        QTest::addColumn<QSize>("size");
+        QTest::addRow("light-wide") << ThemeMode::light << QSize(1200, 800);
+        QTest::addRow("dark-wide") << ThemeMode::dark << QSize(1200, 800);
+        QTest::addRow("light-compact") << ThemeMode::light << QSize(700, 800);
+        QTest::addRow("dark-compact") << ThemeMode::dark << QSize(700, 800);
+    }
+    void german() {
+        QFETCH(ThemeMode, themeMode);
+        QFETCH(QSize, size);
+        QVERIFY(showWindow(size, [] { uiLanguage::apply(u"de"_s); }, themeMode));
+        fillQueue();
+        const QImage frame = grabFrame(*m_view, deadline);
+        QVERIFY(!frame.isNull());
+        QVERIFY(frame.save(rendersFolder() + u"/german-%1.png"_s.arg(QString::fromLatin1(
+                                                   QTest::currentDataTag()))));
+        QList<ShownText> texts;
+        collectTexts(m_view->contentItem(), texts);
+        QStringList cut;
+        for (const ShownText &shown : std::as_const(texts)) {
+            if (shown.cutOff)
+                cut << shown.where + u": "_s + shown.text;
+        }
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
     }
 
     void resolve_data() {
