@@ -353,12 +353,12 @@ private Q_SLOTS:
         QVERIFY(button()->property("visualFocus").toBool());
         QCOMPARE(button()->property("iconName").toString(), u"sun"_s);
 
-        // Now "Light" is the highlighted start; down past the divider and "Use cookies from" to
-        // "Notify when clips finish", which Enter turns off, then (the menu opened again) to
-        // "Clear cache".
+        // Now "Light" is the highlighted start; down past the divider, "Use cookies from" and
+        // "Language" to "Notify when clips finish", which Enter turns off, then (the menu opened
+        // again) to "Clear cache".
         QVERIFY(openMenuWith(Qt::Key_Space));
         QVERIFY(entry(u"lightEntry"_s)->property("highlighted").toBool());
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < 4; ++i)
             QTest::keyClick(&view(), Qt::Key_Down);
         QTRY_VERIFY(entry(u"notifyEntry"_s)->property("highlighted").toBool());
         QVERIFY(entry(u"notifyEntry"_s)->property("checked").toBool());
@@ -367,7 +367,7 @@ private Q_SLOTS:
         QVERIFY(waitMenuGone());
         QVERIFY(openMenuWith(Qt::Key_Space));
         QVERIFY(!entry(u"notifyEntry"_s)->property("checked").toBool());
-        for (int i = 0; i < 4; ++i)
+        for (int i = 0; i < 5; ++i)
             QTest::keyClick(&view(), Qt::Key_Down);
         QTRY_VERIFY(entry(u"clearCacheEntry"_s)->property("highlighted").toBool());
         QTest::keyClick(&view(), Qt::Key_Return);
@@ -376,9 +376,9 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(noticeText(), clearedNotice, 30000);
         QVERIFY(button()->hasActiveFocus());
 
-        // Down from "Light" five times reaches "About Tessaro!"; Escape closes the dialog.
+        // Down from "Light" six times reaches "About Tessaro!"; Escape closes the dialog.
         QVERIFY(openMenuWith(Qt::Key_Space));
-        for (int i = 0; i < 5; ++i)
+        for (int i = 0; i < 6; ++i)
             QTest::keyClick(&view(), Qt::Key_Down);
         QTRY_VERIFY(entry(u"aboutEntry"_s)->property("highlighted").toBool());
         QTest::keyClick(&view(), Qt::Key_Return);

@@ -95,9 +95,11 @@ QString apply(const QString &choice) {
     installed = translator;
     state.choice = choice;
     state.code = code;
-    // Numbers in prose follow the user's regional forms when they are of the same language, so
-    // that a German user in Austria keeps Austria's.
-    QLocale::setDefault(languagePartOf(system.name()) == code ? system : QLocale(code));
+    // Numbers in prose follow the user's region when it is of the same language, so that a German
+    // user in Austria keeps Austria's forms. By its name rather than the system's locale itself:
+    // under the C locale (Qt calls it en_US) the system's answers lists and the like in C's
+    // bare forms.
+    QLocale::setDefault(QLocale(languagePartOf(system.name()) == code ? system.name() : code));
     return code;
 }
 
