@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -94,6 +95,8 @@ class TestTessaroClip : public QObject {
     std::unique_ptr<test::FakeTools> m_fake;
     std::unique_ptr<QTemporaryDir> m_home;
     QString m_program;
+    // Set in the environment of the next runs besides the home folders.
+    QHash<QString, QString> m_environment;
 
     [[nodiscard]] QString home(const QString &path = {}) const {
         return path.isEmpty() ? m_home->path() : m_home->filePath(path);
@@ -106,6 +109,8 @@ class TestTessaroClip : public QObject {
         env.insert(u"XDG_CONFIG_HOME"_s, home(u"config"_s));
         env.insert(u"TMPDIR"_s, home(u"tmp"_s));
         env.remove(u"USERPROFILE"_s);
+        for (auto it = m_environment.cbegin(); it != m_environment.cend(); ++it)
+            env.insert(it.key(), it.value());
         return env;
     }
 
@@ -773,6 +778,35 @@ private Q_SLOTS:
         QCOMPARE(result.err, u"tessaro-clip: "_s + problem +
                                  u"\nUsage: tessaro-clip [options] URL\nTry 'tessaro-clip --help' "
                                  u"for more information.\n"_s);
+    }
+
+    // The language of the system, unless the desktop program's menu chose one.
+    void speaksTheChosenLanguage_data() {
+        QTest::addColumn<QString>("system");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("problem");
+        const QString german = u"Die URL des Videos fehlt."_s;
+        const QString english = u"Missing the video URL."_s;
+        QTest::addRow("the system's") << u"de_DE"_s << QString() << german;
+        QTest::addRow("the system's, without translation") << u"fr_FR"_s << QString() << english;
+        QTest::addRow("chosen over the system's") << u"en_US"_s << u"de"_s << german;
+        QTest::addRow("English chosen on a German system") << u"de_DE"_s << u"en"_s << english;
+    }
+    void speaksTheChosenLanguage() {
+        QFETCH(QString, system);
+        QFETCH(QString, chosen);
+        QFETCH(QString, problem);
+        if (!chosen.isEmpty()) {
+            QDir().mkpath(home(u"config/Morvane"_s));
+            QFile preferences(home(u"config/Morvane/Tessaro.conf"_s));
+            QVERIFY(preferences.open(QIODevice::WriteOnly));
+            preferences.write("[General]\nlanguage=" + chosen.toUtf8() + "\n");
+        }
+        m_environment = {{u"LANGUAGE"_s, system}};
+        const auto restore = qScopeGuard([this] { m_environment.clear(); });
+        const Run result = run({u"-e"_s, u"10"_s});
+        QCOMPARE(result.exitCode, 2);
+        QCOMPARE(result.err.section(u'\n', 0, 0), u"tessaro-clip: "_s + problem);
     }
 
     void helpAndVersion() {
