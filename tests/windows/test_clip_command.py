@@ -5,7 +5,8 @@ the real Windows ffmpeg.exe, ffprobe.exe and deno.exe (the windows_tools fixture
 network half of yt-dlp is faked: the media it "downloads" are made here beforehand with Debian's
 ffmpeg, and every clip is cut by the Windows ffmpeg and checked with Debian's ffprobe.
 
-- --help, --version, and --tools with the four tools as Windows paths;
+- --help, --version, and --tools with the four tools as Windows paths; the messages in the user's
+  display language (German here) where there is a translation;
 - real clips, with and without embedded subtitles, the saved path on standard output, nothing
   left in the temp folder or beside the clip; a second run takes the source from the cache;
 - Ctrl+C while ffmpeg.exe encodes: exit status 130, the encode ended, no work folder, no clip.
@@ -128,8 +129,8 @@ class Program:
         with open(path, encoding="utf-8") as f:
             return [line.strip() for line in f if line.strip()]
 
-    def run(self, arguments):
-        result = ws.run(self.exe, arguments, timeout=DEADLINE)
+    def run(self, arguments, env=None):
+        result = ws.run(self.exe, arguments, timeout=DEADLINE, env=env)
         return result.returncode, lines_of(result.stdout), lines_of(result.stderr)
 
     def tool_processes(self):
@@ -202,6 +203,13 @@ def test_help_version_tools(program):
     code, out, err = program.run(["--help"])
     check(code == 0 and out.startswith("Usage: tessaro-clip [options] URL\n"),
           f"--help: exit {code}, {out[:200]!r} {err!r}")
+    # The user's Windows display language (wine takes it from LANG) when there is a translation.
+    for lang, problem in (("de_DE.UTF-8", "Die URL des Videos fehlt."),
+                          ("C.UTF-8", "Missing the video URL.")):
+        code, out, err = program.run(["-e", "10"], env={"LANG": lang, "LC_ALL": lang,
+                                                        "LANGUAGE": None})
+        check(code == 2 and err.startswith(f"tessaro-clip: {problem}\n"),
+              f"language of {lang}: exit {code}, {err!r}")
     code, out, err = program.run(["--version"])
     check(code == 0 and out == f"tessaro-clip {display_version()}\n",
           f"--version: exit {code}, {out!r} {err!r}")
