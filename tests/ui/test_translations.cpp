@@ -155,8 +155,11 @@ class TestTranslations : public QObject {
         QTRY_COMPARE_WITH_TIMEOUT(pipeline().runs.size(), before + 1, deadline);
     }
 
-    // A card of every kind: failed with a warning, completed, stopped, cutting, queued.
+    // A card of every kind (failed with a warning, completed, stopped, cutting, queued), and the
+    // tools row saying that every tool is missing.
     void fillQueue() {
+        controller().setup()->check();
+        QTRY_VERIFY_WITH_TIMEOUT(isShown(findItem(root(), u"toolsRow"_s)), deadline);
         controller().add(makeRequest(u"aaaaaaaaaaa"_s));
         startNextJob();
         pipeline().runs.last().onWarning(u"A warning from the pipeline"_s);
