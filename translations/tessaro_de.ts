@@ -953,6 +953,14 @@ mit Zeitangabe zum selben Video.</translation>
     </message>
 </context>
 <context>
+    <name>SettingWriter</name>
+    <message>
+        <source>The setting could not be remembered. %1</source>
+        <extracomment>%1 is the reason the system gave.</extracomment>
+        <translation>Die Einstellung konnte nicht gespeichert werden. %1</translation>
+    </message>
+</context>
+<context>
     <name>SettingsMenu</name>
     <message>
         <source>Use system theme</source>
@@ -1740,14 +1748,6 @@ mit Zeitangabe zum selben Video.</translation>
     </message>
 </context>
 <context>
-    <name>tessaro::CookieSetting</name>
-    <message>
-        <source>The setting could not be remembered. %1</source>
-        <extracomment>%1 is the reason the system gave.</extracomment>
-        <translation>Die Einstellung konnte nicht gespeichert werden. %1</translation>
-    </message>
-</context>
-<context>
     <name>tessaro::DesktopPresence</name>
     <message>
         <source>Clip saved: %1</source>
@@ -1758,11 +1758,6 @@ mit Zeitangabe zum selben Video.</translation>
         <source>Clip failed: %1</source>
         <extracomment>A notification&apos;s heading; %1 is the video&apos;s title.</extracomment>
         <translation>Clip fehlgeschlagen: %1</translation>
-    </message>
-    <message>
-        <source>The setting could not be remembered. %1</source>
-        <extracomment>%1 is the reason the system gave.</extracomment>
-        <translation>Die Einstellung konnte nicht gespeichert werden. %1</translation>
     </message>
 </context>
 <context>
@@ -1784,13 +1779,6 @@ mit Zeitangabe zum selben Video.</translation>
     <message>
         <source>YouTube is limiting requests from your connection; trying again in a minute.</source>
         <translation>YouTube begrenzt die Anfragen Ihrer Verbindung; neuer Versuch in einer Minute.</translation>
-    </message>
-</context>
-<context>
-    <name>tessaro::LanguageSetting</name>
-    <message>
-        <source>The setting could not be remembered. %1</source>
-        <translation>Die Einstellung konnte nicht gespeichert werden. %1</translation>
     </message>
 </context>
 <context>

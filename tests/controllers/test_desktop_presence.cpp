@@ -5,6 +5,8 @@
 #include "services/preference_store.h"
 #include "test_support.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -163,6 +165,31 @@ private Q_SLOTS:
         second.setNotifyWhenClipsFinish(true);
         QTRY_COMPARE(test::runTask(preferenceStore::read(DesktopPresence::notifyKey)).value,
                      std::optional<QVariant>(QVariant(true)));
+    }
+
+    // A choice the store cannot keep holds for this run and is told, once; a later choice is
+    // written again once the store can keep it.
+    void aSettingTheStoreCannotKeepIsTold() {
+        // The preferences file's place taken by a folder: every write fails.
+        const QString file = m_config.filePath(u"Morvane/TessaroPresenceTest.conf"_s);
+        QFile::remove(file);
+        QVERIFY(QDir().mkpath(file));
+        ControllerHarness h;
+        RecordingShell shell;
+        DesktopPresence presence(h.controller->queue(), &shell);
+        QSignalSpy notSaved(&presence, &DesktopPresence::settingNotSaved);
+        presence.setNotifyWhenClipsFinish(false);
+        QVERIFY(notSaved.wait());
+        QVERIFY2(notSaved.first().first().toString().startsWith(
+                     u"The setting could not be remembered. "_s),
+                 qPrintable(notSaved.first().first().toString()));
+        QVERIFY(!presence.notifiesWhenClipsFinish());
+
+        QVERIFY(QDir(file).removeRecursively());
+        presence.setNotifyWhenClipsFinish(true);
+        QTRY_COMPARE(test::runTask(preferenceStore::read(DesktopPresence::notifyKey)).value,
+                     std::optional<QVariant>(QVariant(true)));
+        QCOMPARE(notSaved.size(), 1);
     }
 };
 

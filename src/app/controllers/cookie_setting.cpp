@@ -2,7 +2,6 @@
 
 #include "services/preference_store.h"
 #include "support/detached_task.h"
-#include "support/error_text.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -26,6 +25,19 @@ CookieSetting::CookieSetting(bool restore, QObject *parent) : QObject(parent) {
         startDetached(this->restore(), "Reading the cookie setting");
 }
 
+void CookieSetting::save() {
+    m_writer.write(
+        this,
+        [this] {
+            const QString text = m_source.toText();
+            return text.isEmpty() ? QVariant() : QVariant(text);
+        },
+        [this](const QString &message) {
+            if (!m_disposed)
+                Q_EMIT settingNotSaved(message);
+        });
+}
+
 QString CookieSetting::label() const {
     switch (m_source.kind()) {
     case CookieSource::Kind::none:
@@ -46,7 +58,7 @@ QString CookieSetting::label() const {
 void CookieSetting::choose(const QString &choice) {
     m_chosen = true;
     if (set(CookieSource::fromText(choice)))
-        startDetached(save(), "Saving the cookie setting");
+        save();
 }
 
 void CookieSetting::chooseFile(const QUrl &file) {
@@ -54,7 +66,7 @@ void CookieSetting::chooseFile(const QUrl &file) {
         return;
     m_chosen = true;
     if (set(CookieSource::fromFile(file.toLocalFile())))
-        startDetached(save(), "Saving the cookie setting");
+        save();
 }
 
 void CookieSetting::use(const CookieSource &source) {
@@ -78,34 +90,6 @@ QCoro::Task<void> CookieSetting::restore() {
     if (!self || m_disposed || m_chosen || !stored.isValid())
         co_return;
     set(CookieSource::fromText(stored.toString()));
-}
-
-QCoro::Task<void> CookieSetting::save() {
-    if (std::exchange(m_saving, true))
-        co_return;
-    const QPointer<CookieSetting> self(this);
-    QString saved;
-    do {
-        saved = m_source.toText();
-        std::exception_ptr failure;
-        try {
-            QCoro::Task<void> writing =
-                preferenceStore::write(key, saved.isEmpty() ? QVariant() : QVariant(saved));
-            co_await std::move(writing);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (!self)
-            co_return;
-        if (failure) {
-            if (!m_disposed)
-                //: %1 is the reason the system gave.
-                Q_EMIT settingNotSaved(
-                    tr("The setting could not be remembered. %1").arg(errorText(failure)));
-            break;
-        }
-    } while (saved != m_source.toText());
-    m_saving = false;
 }
 
 } // namespace tessaro

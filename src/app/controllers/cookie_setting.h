@@ -4,6 +4,7 @@
 // every yt-dlp call started after it.
 #pragma once
 
+#include "controllers/setting_writer.h"
 #include "services/cookie_source.h"
 
 #include <QCoroTask>
@@ -57,12 +58,12 @@ Q_SIGNALS:
 private:
     bool set(const CookieSource &source);
     QCoro::Task<void> restore();
-    QCoro::Task<void> save();
+    void save();
 
     CookieSource m_source;
     QVariantList m_browsers;
     bool m_chosen = false;
-    bool m_saving = false;
+    SettingWriter m_writer{key};
     bool m_disposed = false;
 };
 

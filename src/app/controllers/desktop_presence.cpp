@@ -3,7 +3,6 @@
 #include "controllers/job_queue.h"
 #include "services/preference_store.h"
 #include "support/detached_task.h"
-#include "support/error_text.h"
 
 #include <QFileInfo>
 
@@ -51,7 +50,11 @@ void DesktopPresence::setNotifyWhenClipsFinish(bool notify) {
     m_notify = notify;
     Q_EMIT notifyWhenClipsFinishChanged();
     Q_EMIT changed();
-    startDetached(saveSetting(), "Saving the notification setting");
+    m_settingWriter.write(this, [this] { return QVariant(m_notify); },
+                          [this](const QString &message) {
+                              if (!m_disposed)
+                                  Q_EMIT settingNotSaved(message);
+                          });
 }
 
 std::optional<DesktopPresence::Notification> DesktopPresence::notificationFor(const ClipJob &job) {
@@ -123,33 +126,6 @@ QCoro::Task<void> DesktopPresence::loadSetting() {
     m_notify = notify;
     Q_EMIT notifyWhenClipsFinishChanged();
     Q_EMIT changed();
-}
-
-QCoro::Task<void> DesktopPresence::saveSetting() {
-    if (std::exchange(m_saving, true))
-        co_return;
-    const QPointer<DesktopPresence> self(this);
-    bool saved = false;
-    do {
-        saved = m_notify;
-        std::exception_ptr failure;
-        try {
-            QCoro::Task<void> writing = preferenceStore::write(notifyKey, saved);
-            co_await std::move(writing);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (!self)
-            co_return;
-        if (failure) {
-            if (!m_disposed)
-                //: %1 is the reason the system gave.
-                Q_EMIT settingNotSaved(
-                    tr("The setting could not be remembered. %1").arg(errorText(failure)));
-            break;
-        }
-    } while (saved != m_notify);
-    m_saving = false;
 }
 
 } // namespace tessaro

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "controllers/job_queue.h"
+#include "controllers/setting_writer.h"
 #include "services/desktop_shell.h"
 
 #include <QCoroTask>
@@ -65,7 +66,6 @@ private:
     void showTaskbarState();
     QCoro::Task<void> loadSetting();
     // Writes the setting until the store holds the latest choice, one write at a time.
-    QCoro::Task<void> saveSetting();
 
     JobQueue *m_queue;
     QPointer<DesktopShell> m_shell;
@@ -74,7 +74,7 @@ private:
     // Set once the user has chosen: a load that ends later does not undo the choice.
     bool m_chosen = false;
     bool m_disposed = false;
-    bool m_saving = false;
+    SettingWriter m_settingWriter{notifyKey};
     std::optional<TaskbarState> m_shown;
 };
 

@@ -1,11 +1,7 @@
 #include "controllers/language_setting.h"
 
-#include "services/preference_store.h"
 #include "services/ui_language.h"
-#include "support/detached_task.h"
-#include "support/error_text.h"
 
-#include <QPointer>
 #include <QQmlEngine>
 #include <QVariantMap>
 
@@ -30,33 +26,9 @@ void LanguageSetting::choose(const QString &choice) {
         engine->retranslate();
     }
     Q_EMIT choiceChanged();
-    startDetached(save(), "Saving the language setting");
-}
-
-QCoro::Task<void> LanguageSetting::save() {
-    if (std::exchange(m_saving, true))
-        co_return;
-    const QPointer<LanguageSetting> self(this);
-    QString saved;
-    do {
-        saved = m_choice;
-        std::exception_ptr failure;
-        try {
-            QCoro::Task<void> writing = preferenceStore::write(
-                uiLanguage::preferenceKey, saved.isEmpty() ? QVariant() : QVariant(saved));
-            co_await std::move(writing);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (!self)
-            co_return;
-        if (failure) {
-            Q_EMIT settingNotSaved(tr("The setting could not be remembered. %1")
-                                       .arg(errorText(failure)));
-            break;
-        }
-    } while (saved != m_choice);
-    m_saving = false;
+    m_writer.write(
+        this, [this] { return m_choice.isEmpty() ? QVariant() : QVariant(m_choice); },
+        [this](const QString &message) { Q_EMIT settingNotSaved(message); });
 }
 
 } // namespace tessaro

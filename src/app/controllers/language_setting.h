@@ -3,7 +3,9 @@
 // translates its texts again, and the texts made in C++ are announced again (onLanguageChange).
 #pragma once
 
-#include <QCoroTask>
+#include "controllers/setting_writer.h"
+#include "services/ui_language.h"
+
 #include <QObject>
 #include <QString>
 #include <QVariantList>
@@ -40,12 +42,10 @@ Q_SIGNALS:
     void settingNotSaved(const QString &message);
 
 private:
-    QCoro::Task<void> save();
-
     QString m_choice;
     QString m_current;
     QVariantList m_languages;
-    bool m_saving = false;
+    SettingWriter m_writer{uiLanguage::preferenceKey};
 };
 
 } // namespace tessaro

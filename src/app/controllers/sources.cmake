@@ -12,6 +12,8 @@ list(APPEND APP_SOURCES
     controllers/cookie_setting.h
     controllers/language_setting.cpp
     controllers/language_setting.h
+    controllers/setting_writer.cpp
+    controllers/setting_writer.h
     controllers/job_queue.cpp
     controllers/job_queue.h
     controllers/output_folder.cpp
