@@ -209,10 +209,11 @@ class TestTranslations : public QObject {
             return {name + u": did not open"_s};
         // The popup's own item: its content's parent.
         auto *content = popup->property("contentItem").value<QQuickItem *>();
-        const QStringList problems =
+        QStringList problems =
             lookAt(u"pseudo-"_s + name, data, content ? content->parentItem() : nullptr);
         QMetaObject::invokeMethod(popup, "close");
-        QTest::qWaitFor([popup] { return !popup->property("visible").toBool(); }, deadline);
+        if (!QTest::qWaitFor([popup] { return !popup->property("visible").toBool(); }, deadline))
+            problems << name + u": did not close"_s;
         return problems;
     }
 
