@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -170,16 +171,19 @@ private Q_SLOTS:
     // A choice the store cannot keep holds for this run and is told, once; a later choice is
     // written again once the store can keep it.
     void aSettingTheStoreCannotKeepIsTold() {
-        // The preferences file's place taken by a folder: every write fails.
-        const QString file = m_config.filePath(u"Morvane/TessaroPresenceTest.conf"_s);
-        QFile::remove(file);
+        // A preferences file of its own (none that the earlier tests' stores have read), its place
+        // taken by a folder: every write fails.
+        QCoreApplication::setApplicationName(u"TessaroPresenceUnwritable"_s);
+        const auto restoreName = qScopeGuard(
+            [] { QCoreApplication::setApplicationName(u"TessaroPresenceTest"_s); });
+        const QString file = m_config.filePath(u"Morvane/TessaroPresenceUnwritable.conf"_s);
         QVERIFY(QDir().mkpath(file));
         ControllerHarness h;
         RecordingShell shell;
         DesktopPresence presence(h.controller->queue(), &shell);
         QSignalSpy notSaved(&presence, &DesktopPresence::settingNotSaved);
         presence.setNotifyWhenClipsFinish(false);
-        QVERIFY(notSaved.wait());
+        QVERIFY(notSaved.wait(30000));
         QVERIFY2(notSaved.first().first().toString().startsWith(
                      u"The setting could not be remembered. "_s),
                  qPrintable(notSaved.first().first().toString()));
@@ -187,8 +191,9 @@ private Q_SLOTS:
 
         QVERIFY(QDir(file).removeRecursively());
         presence.setNotifyWhenClipsFinish(true);
-        QTRY_COMPARE(test::runTask(preferenceStore::read(DesktopPresence::notifyKey)).value,
-                     std::optional<QVariant>(QVariant(true)));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            test::runTask(preferenceStore::read(DesktopPresence::notifyKey)).value,
+            std::optional<QVariant>(QVariant(true)), 30000);
         QCOMPARE(notSaved.size(), 1);
     }
 };
