@@ -125,23 +125,7 @@ class TestClipQueueView : public QObject {
     }
 
     // Lets the next held prune end, so the drain loop takes the next queued job.
-    void startNextJob() {
-        const qsizetype before = m_harness->pipeline ? pipeline().runs.size() : 0;
-        QTRY_VERIFY_WITH_TIMEOUT(m_harness->pipeline && hasHeldPrune(), deadline);
-        pipeline().settleMaintenance();
-        if (pipeline().count(u"prune"_s) == 1) { // the start-up prune; then the one before the job
-            QTRY_VERIFY_WITH_TIMEOUT(hasHeldPrune(), deadline);
-            pipeline().settleMaintenance();
-        }
-        QTRY_COMPARE_WITH_TIMEOUT(pipeline().runs.size(), before + 1, deadline);
-    }
-    bool hasHeldPrune() {
-        for (const Pending<bool> &held : pipeline().maintenance) {
-            if (!held.isSettled())
-                return true;
-        }
-        return false;
-    }
+    void startNextJob() { QVERIFY(m_harness->startNextJob(deadline)); }
 
     // Job `id` run and failed with `error` (and `warning`, when given).
     void runAndFail(const QString &videoId, const QString &error, const QString &warning = {}) {

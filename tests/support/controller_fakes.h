@@ -15,7 +15,9 @@
 #include <QImage>
 #include <QPromise>
 #include <QStringList>
+#include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace tessaro::test {
@@ -290,6 +292,29 @@ struct ControllerHarness {
         // The tools folder is nowhere: a check would only say so on every screen.
         services.checkToolsAtStart = false;
         controller = std::make_unique<ClipController>(std::move(services));
+    }
+
+    // With held maintenance: lets the held prunes end (the start-up prune, then the one before
+    // the job) until the queue has started its next run. False when none starts within
+    // `timeoutMs`.
+    bool startNextJob(int timeoutMs) {
+        const qsizetype before = pipeline ? pipeline->runs.size() : 0;
+        const auto hasHeldPrune = [this] {
+            return pipeline && std::any_of(pipeline->maintenance.cbegin(),
+                                           pipeline->maintenance.cend(),
+                                           [](const Pending<bool> &held) {
+                                               return !held.isSettled();
+                                           });
+        };
+        if (!QTest::qWaitFor(hasHeldPrune, timeoutMs))
+            return false;
+        pipeline->settleMaintenance();
+        if (pipeline->count(u"prune"_s) == 1) {
+            if (!QTest::qWaitFor(hasHeldPrune, timeoutMs))
+                return false;
+            pipeline->settleMaintenance();
+        }
+        return QTest::qWaitFor([&] { return pipeline->runs.size() == before + 1; }, timeoutMs);
     }
 };
 

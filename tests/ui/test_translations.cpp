@@ -135,25 +135,8 @@ class TestTranslations : public QObject {
         return QTest::qWaitForWindowExposed(m_view.get());
     }
 
-    bool hasHeldPrune() {
-        for (const Pending<bool> &held : pipeline().maintenance) {
-            if (!held.isSettled())
-                return true;
-        }
-        return false;
-    }
-
     // Lets the next held prune end, so that the queue starts its next job.
-    void startNextJob() {
-        const qsizetype before = m_harness->pipeline ? pipeline().runs.size() : 0;
-        QTRY_VERIFY_WITH_TIMEOUT(m_harness->pipeline && hasHeldPrune(), deadline);
-        pipeline().settleMaintenance();
-        if (pipeline().count(u"prune"_s) == 1) { // the start-up prune; then the one before the job
-            QTRY_VERIFY_WITH_TIMEOUT(hasHeldPrune(), deadline);
-            pipeline().settleMaintenance();
-        }
-        QTRY_COMPARE_WITH_TIMEOUT(pipeline().runs.size(), before + 1, deadline);
-    }
+    void startNextJob() { QVERIFY(m_harness->startNextJob(deadline)); }
 
     // A card of every kind (failed with a warning, completed, stopped, cutting, queued), and the
     // tools row saying that every tool is missing.
