@@ -209,6 +209,34 @@ class TestTranslations : public QObject {
         QTRY_VERIFY2_WITH_TIMEOUT(isShown(target), qPrintable(name), deadline);
         clickItem(m_view.get(), target);
     }
+    // Waits until the popup called `name` is fully open (`open`) or fully gone.
+    void waitForPopup(const QString &name, bool open) {
+        auto *popup = root()->findChild<QObject *>(name);
+        QVERIFY2(popup, qPrintable(name));
+        const char *property = open ? "opened" : "visible";
+        QTRY_VERIFY2_WITH_TIMEOUT(popup->property(property).toBool() == open, qPrintable(name),
+                                  deadline);
+    }
+    // Chooses `entry` in the language menu as a person does, through the settings menu. The two
+    // menus stand in the same place, and a click while one of them fades in or out lands in
+    // whichever is on top: each click waits for its menu to be fully open and the other gone.
+    void chooseLanguage(const QString &entry) {
+        const std::function<void()> steps[] = {
+            [&] { waitForPopup(u"languageMenu"_s, false); },
+            [&] { waitForPopup(u"settingsMenu"_s, false); },
+            [&] { click(u"settingsButton"_s); },
+            [&] { waitForPopup(u"settingsMenu"_s, true); },
+            [&] { click(u"languageEntry"_s); },
+            [&] { waitForPopup(u"settingsMenu"_s, false); },
+            [&] { waitForPopup(u"languageMenu"_s, true); },
+            [&] { click(entry); },
+        };
+        for (const auto &step : steps) {
+            step();
+            if (QTest::currentTestFailed())
+                return;
+        }
+    }
     QString textOf(const QString &name) {
         QQuickItem *item = findItem(root(), name);
         return item ? item->property("text").toString() : u"<none>"_s;
@@ -277,23 +305,18 @@ private Q_SLOTS:
         QCOMPARE(textOf(u"formHeading"_s), u"New clip"_s);
         QCOMPARE(textOf(u"createButton"_s), u"Create clip"_s);
 
-        for (const QString &step : {u"settingsButton"_s, u"languageEntry"_s, u"languageEntry_de"_s}) {
-            click(step);
-            if (QTest::currentTestFailed())
-                return;
-        }
+        chooseLanguage(u"languageEntry_de"_s);
+        if (QTest::currentTestFailed())
+            return;
         QTRY_COMPARE_WITH_TIMEOUT(textOf(u"formHeading"_s), u"Neuer Clip"_s, deadline);
         QCOMPARE(textOf(u"createButton"_s), u"Clip erstellen"_s);
         QCOMPARE(textOf(u"statusLabel"_s), u"Fehlgeschlagen"_s);
         QCOMPARE(QLocale().language(), QLocale::German);
         QTRY_COMPARE_WITH_TIMEOUT(uiLanguage::remembered(), u"de"_s, deadline);
 
-        for (const QString &step :
-             {u"settingsButton"_s, u"languageEntry"_s, u"systemLanguageEntry"_s}) {
-            click(step);
-            if (QTest::currentTestFailed())
-                return;
-        }
+        chooseLanguage(u"systemLanguageEntry"_s);
+        if (QTest::currentTestFailed())
+            return;
         QTRY_COMPARE_WITH_TIMEOUT(textOf(u"formHeading"_s), u"New clip"_s, deadline);
         QCOMPARE(textOf(u"statusLabel"_s), u"Failed"_s);
         QTRY_COMPARE_WITH_TIMEOUT(uiLanguage::remembered(), QString(), deadline);
