@@ -5,6 +5,9 @@
 #include "services/preference_store.h"
 #include "test_support.h"
 
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -165,6 +168,36 @@ private Q_SLOTS:
                      std::optional<QVariant>(QVariant(true)));
     }
 
+    // A choice the store cannot keep holds for this run and is told, once; a later choice is
+    // written again once the store can keep it.
+    void aSettingTheStoreCannotKeepIsTold() {
+        // A preferences file of its own (none that the earlier tests' stores have read), its place
+        // taken by a folder: every write fails.
+        QCoreApplication::setApplicationName(u"TessaroPresenceUnwritable"_s);
+        const auto restoreName = qScopeGuard(
+            [] { QCoreApplication::setApplicationName(u"TessaroPresenceTest"_s); });
+        const QString file = m_config.filePath(u"Morvane/TessaroPresenceUnwritable.conf"_s);
+        QVERIFY(QDir().mkpath(file));
+        ControllerHarness h;
+        RecordingShell shell;
+        DesktopPresence presence(h.controller->queue(), &shell);
+        QSignalSpy notSaved(&presence, &DesktopPresence::settingNotSaved);
+        presence.setNotifyWhenClipsFinish(false);
+        // The write may already have ended when it is awaited, and the signal come within the
+        // call above: not QSignalSpy::wait, which counts only what comes while it waits.
+        QTRY_COMPARE_WITH_TIMEOUT(notSaved.size(), 1, 30000);
+        QVERIFY2(notSaved.first().first().toString().startsWith(
+                     u"The setting could not be remembered. "_s),
+                 qPrintable(notSaved.first().first().toString()));
+        QVERIFY(!presence.notifiesWhenClipsFinish());
+
+        QVERIFY(QDir(file).removeRecursively());
+        presence.setNotifyWhenClipsFinish(true);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            test::runTask(preferenceStore::read(DesktopPresence::notifyKey)).value,
+            std::optional<QVariant>(QVariant(true)), 30000);
+        QCOMPARE(notSaved.size(), 1);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDesktopPresence)

@@ -120,7 +120,9 @@ private Q_SLOTS:
         clearing.setCache(c.cache());
         QSignalSpy notices(&clearing, &CacheClearingViewModel::noticeRequested);
         QVERIFY(QMetaObject::invokeMethod(&clearing, "clearCache"));
-        QVERIFY(notices.wait(30000));
+        // Not QSignalSpy::wait: a clear that has ended by the time it is awaited tells its notice
+        // within the call above.
+        QTRY_COMPARE_WITH_TIMEOUT(notices.size(), 1, 30000);
         QCOMPARE(notices.first().first().toString(), cleared);
         QCOMPARE(h.pipeline->events.last(), u"clear"_s);
     }
