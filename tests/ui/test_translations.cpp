@@ -188,54 +188,52 @@ class TestTranslations : public QObject {
         if (!popup)
             return {name + u": not found"_s};
         QMetaObject::invokeMethod(popup, "open");
-        if (!QTest::qWaitFor([popup] { return popup->property("opened").toBool(); }, deadline))
+        if (!popupSettles(popup, true))
             return {name + u": did not open"_s};
         // The popup's own item: its content's parent.
         auto *content = popup->property("contentItem").value<QQuickItem *>();
         QStringList problems =
             lookAt(u"pseudo-"_s + name, data, content ? content->parentItem() : nullptr);
         QMetaObject::invokeMethod(popup, "close");
-        if (!QTest::qWaitFor([popup] { return !popup->property("visible").toBool(); }, deadline))
+        if (!popupSettles(popup, false))
             problems << name + u": did not close"_s;
         return problems;
     }
 
     // Clicks the item called `name`, in the window or in an open popup (they live in the
     // window's overlay, outside the root item).
-    void click(const QString &name) {
+    // False when the item called `name` is not shown in time; the failure is printed.
+    bool click(const QString &name) {
         QQuickItem *target = nullptr;
-        QTRY_VERIFY2_WITH_TIMEOUT((target = findItem(m_view->contentItem(), name)),
-                                  qPrintable(name), deadline);
-        QTRY_VERIFY2_WITH_TIMEOUT(isShown(target), qPrintable(name), deadline);
+        if (!QTest::qWaitFor([&] { return isShown(target = findItem(m_view->contentItem(), name)); },
+                             deadline)) {
+            qWarning().noquote() << name << u"is not shown"_s;
+            return false;
+        }
         clickItem(m_view.get(), target);
+        return true;
     }
-    // Waits until the popup called `name` is fully open (`open`) or fully gone.
-    void waitForPopup(const QString &name, bool open) {
-        auto *popup = root()->findChild<QObject *>(name);
-        QVERIFY2(popup, qPrintable(name));
+    // Whether `popup` comes to be fully open (`open`) or fully gone in time.
+    static bool popupSettles(QObject *popup, bool open) {
         const char *property = open ? "opened" : "visible";
-        QTRY_VERIFY2_WITH_TIMEOUT(popup->property(property).toBool() == open, qPrintable(name),
-                                  deadline);
+        return QTest::qWaitFor([=] { return popup->property(property).toBool() == open; },
+                               deadline);
+    }
+    bool popupSettles(const QString &name, bool open) {
+        auto *popup = root()->findChild<QObject *>(name);
+        if (popup && popupSettles(popup, open))
+            return true;
+        qWarning().noquote() << name << (open ? u"did not open"_s : u"did not close"_s);
+        return false;
     }
     // Chooses `entry` in the language menu as a person does, through the settings menu. The two
     // menus stand in the same place, and a click while one of them fades in or out lands in
     // whichever is on top: each click waits for its menu to be fully open and the other gone.
-    void chooseLanguage(const QString &entry) {
-        const std::function<void()> steps[] = {
-            [&] { waitForPopup(u"languageMenu"_s, false); },
-            [&] { waitForPopup(u"settingsMenu"_s, false); },
-            [&] { click(u"settingsButton"_s); },
-            [&] { waitForPopup(u"settingsMenu"_s, true); },
-            [&] { click(u"languageEntry"_s); },
-            [&] { waitForPopup(u"settingsMenu"_s, false); },
-            [&] { waitForPopup(u"languageMenu"_s, true); },
-            [&] { click(entry); },
-        };
-        for (const auto &step : steps) {
-            step();
-            if (QTest::currentTestFailed())
-                return;
-        }
+    bool chooseLanguage(const QString &entry) {
+        return popupSettles(u"languageMenu"_s, false) && popupSettles(u"settingsMenu"_s, false) &&
+               click(u"settingsButton"_s) && popupSettles(u"settingsMenu"_s, true) &&
+               click(u"languageEntry"_s) && popupSettles(u"settingsMenu"_s, false) &&
+               popupSettles(u"languageMenu"_s, true) && click(entry);
     }
     QString textOf(const QString &name) {
         QQuickItem *item = findItem(root(), name);
@@ -305,18 +303,14 @@ private Q_SLOTS:
         QCOMPARE(textOf(u"formHeading"_s), u"New clip"_s);
         QCOMPARE(textOf(u"createButton"_s), u"Create clip"_s);
 
-        chooseLanguage(u"languageEntry_de"_s);
-        if (QTest::currentTestFailed())
-            return;
+        QVERIFY(chooseLanguage(u"languageEntry_de"_s));
         QTRY_COMPARE_WITH_TIMEOUT(textOf(u"formHeading"_s), u"Neuer Clip"_s, deadline);
         QCOMPARE(textOf(u"createButton"_s), u"Clip erstellen"_s);
         QCOMPARE(textOf(u"statusLabel"_s), u"Fehlgeschlagen"_s);
         QCOMPARE(QLocale().language(), QLocale::German);
         QTRY_COMPARE_WITH_TIMEOUT(uiLanguage::remembered(), u"de"_s, deadline);
 
-        chooseLanguage(u"systemLanguageEntry"_s);
-        if (QTest::currentTestFailed())
-            return;
+        QVERIFY(chooseLanguage(u"systemLanguageEntry"_s));
         QTRY_COMPARE_WITH_TIMEOUT(textOf(u"formHeading"_s), u"New clip"_s, deadline);
         QCOMPARE(textOf(u"statusLabel"_s), u"Failed"_s);
         QTRY_COMPARE_WITH_TIMEOUT(uiLanguage::remembered(), QString(), deadline);
