@@ -4,8 +4,8 @@
 // behind it) and last (999 finished before it). Prints figures only.
 #include "bench_support.h"
 #include "controllers/clip_controller.h"
-#include "services/clip_pipeline.h"
-#include "services/output_folder_preferences.h"
+#include "services/pipeline/clip_pipeline.h"
+#include "services/system/output_folder_preferences.h"
 
 #include <QCoreApplication>
 #include <QCoroFuture>
@@ -57,7 +57,7 @@ void measure(const char *label, int finishedBefore, const QString &toolsFolder) 
     HeldPipeline *pipeline = nullptr;
     ClipController::Services services;
     services.tools = BundledTools(toolsFolder);
-    services.makePipeline = [&pipeline, finishedBefore](const BundledTools &) {
+    services.makePipeline = [&pipeline, finishedBefore](std::shared_ptr<tessaro::YtDlp>) {
         auto made = std::make_unique<HeldPipeline>(finishedBefore);
         pipeline = made.get();
         return made;

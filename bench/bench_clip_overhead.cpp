@@ -3,9 +3,9 @@
 // figures only (goal: the run takes at most 1.05 times the bare command). Also times the check of
 // the encoded clip (one ffprobe) on its own, as a share of the bare encode.
 #include "bench_support.h"
-#include "services/clip_check.h"
-#include "services/clip_encoder.h"
-#include "services/clip_pipeline.h"
+#include "services/pipeline/clip_check.h"
+#include "services/pipeline/clip_encoder.h"
+#include "services/pipeline/clip_pipeline.h"
 #include "test_support.h"
 
 #include <QCoreApplication>

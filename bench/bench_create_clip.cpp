@@ -12,8 +12,8 @@
 #include "domain/clip_request.h"
 #include "qml_test_helpers.h"
 #include "screens/workspace/clip_workspace_view_model.h"
-#include "services/clip_encoder.h"
-#include "services/pipeline_state.h"
+#include "services/pipeline/clip_encoder.h"
+#include "services/pipeline/pipeline_state.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

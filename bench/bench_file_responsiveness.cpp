@@ -3,9 +3,9 @@
 // (goal: never more than 16 ms late), with the copy throughput beside `cp` of the same file and
 // the peak memory before and after. Prints figures only.
 #include "bench_support.h"
-#include "services/clip_encoder.h"
-#include "services/pipeline_state.h"
-#include "services/source_cache.h"
+#include "services/pipeline/clip_encoder.h"
+#include "services/pipeline/pipeline_state.h"
+#include "services/pipeline/source_cache.h"
 #include "test_support.h"
 
 #include <QCoreApplication>

@@ -52,7 +52,7 @@ double percentile(std::vector<double> values, double share) {
 
 void measure(const char *label, const BundledTools &tools, const QString &cached,
              const QString &stream) {
-    ToolUpdates updates(tools, {}, [] { return false; });
+    ToolUpdates updates(std::make_shared<YtDlp>(tools), {}, [] { return false; });
     FramePreviews previews([&] { return std::make_shared<BenchGrabber>(tools, cached, stream); },
                            &updates);
     const QString link = u"https://www.youtube.com/watch?v=dQw4w9WgXcQ"_s;

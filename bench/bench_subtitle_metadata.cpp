@@ -2,7 +2,7 @@
 // hundred and fifty caption languages, and files at the size limit packed with tiny entries
 // (the worst case for memory). Prints figures only.
 #include "bench_support.h"
-#include "services/subtitle_metadata.h"
+#include "services/ytdlp/subtitle_metadata.h"
 #include "support/failures.h"
 
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 // and 1 GiB without a single line break, beside `cat` reading the same bytes into /dev/null.
 // Prints figures only.
 #include "bench_support.h"
-#include "services/tool_process.h"
+#include "services/tools/tool_process.h"
 #include "test_support.h"
 
 #include <QCoreApplication>

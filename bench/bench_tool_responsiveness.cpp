@@ -1,7 +1,7 @@
 // Whether the event loop stays responsive while a tool floods the runner with output: a 10 ms
 // timer in the same process should never fire more than 16 ms late. Prints figures only.
 #include "bench_support.h"
-#include "services/tool_process.h"
+#include "services/tools/tool_process.h"
 #include "test_support.h"
 
 #include <QCoreApplication>

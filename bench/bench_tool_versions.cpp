@@ -3,7 +3,7 @@
 // and remembered. Also how late a 10 ms timer beside the reads fires, to show that the event loop
 // stays free. Uses Debian's ffmpeg and ffprobe and a shell stand-in for yt-dlp and deno.
 #include "bench_support.h"
-#include "services/tool_inventory.h"
+#include "services/tools/tool_inventory.h"
 #include "test_support.h"
 
 #include <QCoreApplication>

@@ -2,9 +2,9 @@
 // wherever the input says.
 #include "fuzz_support.h"
 
-#include "services/clip_encoder.h"
-#include "services/source_download.h"
-#include "services/tool_process.h"
+#include "services/pipeline/clip_encoder.h"
+#include "services/pipeline/source_download.h"
+#include "services/tools/tool_process.h"
 
 #include <cmath>
 

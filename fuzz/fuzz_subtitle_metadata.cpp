@@ -1,7 +1,7 @@
 // yt-dlp's metadata file of a video: the subtitle tracks it offers.
 #include "fuzz_support.h"
 
-#include "services/subtitle_metadata.h"
+#include "services/ytdlp/subtitle_metadata.h"
 
 #include <QSet>
 

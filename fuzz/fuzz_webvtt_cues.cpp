@@ -1,7 +1,7 @@
 // Cutting a WebVTT document down to the clip's range.
 #include "fuzz_support.h"
 
-#include "services/webvtt_cues.h"
+#include "services/pipeline/webvtt_cues.h"
 
 #include <cstring>
 

@@ -2,7 +2,7 @@
 // an engine prepared for the root item and the root item to show.
 #pragma once
 
-#include "services/bundled_tools.h"
+#include "services/tools/bundled_tools.h"
 
 #include <QIcon>
 #include <QStringList>

@@ -7,8 +7,9 @@
 #include "domain/clip_request.h"
 #include "domain/time_text.h"
 #include "domain/video_facts.h"
-#include "services/clip_pipeline.h"
-#include "services/output_folder_preferences.h"
+#include "services/pipeline/clip_pipeline.h"
+#include "services/system/output_folder_preferences.h"
+#include "services/ytdlp/yt_dlp_trouble.h"
 #include "support/error_text.h"
 #include "support/failures.h"
 
@@ -28,8 +29,8 @@ ClipCommand::ClipCommand(ClipOptions options, bool liveProgress, QObject *parent
     : QObject(parent), m_options(std::move(options)), m_liveProgress(liveProgress) {
     ClipController::Services services;
     // Each warning on a line of its own, not only folded into the job's warning text.
-    services.makePipeline = [self = QPointer<ClipCommand>(this)](const BundledTools &tools) {
-        return std::make_unique<ObservedPipeline>(std::make_unique<ClipPipeline>(tools),
+    services.makePipeline = [self = QPointer<ClipCommand>(this)](std::shared_ptr<YtDlp> ytDlp) {
+        return std::make_unique<ObservedPipeline>(std::make_unique<ClipPipeline>(std::move(ytDlp)),
                                                   [self](const QString &message) {
                                                       if (self)
                                                           self->m_warnings.append(message);
@@ -56,8 +57,9 @@ QCoro::Task<int> ClipCommand::run() {
             co_return co_await showInfo();
         co_return co_await makeClip();
     } catch (const std::exception &failure) {
-        // Refused requests: the form's own messages.
-        refusal = errorText(failure);
+        // Refused requests: the form's own messages; a failed yt-dlp call (the video's facts, the
+        // subtitle listing) with its refusal in our words first.
+        refusal = adviceFirst(ytDlpAdvice(std::current_exception()), errorText(failure));
     }
     if (m_stopping)
         co_return co_await waitForStopped();
@@ -238,7 +240,9 @@ int ClipCommand::report() {
                        .arg(path, reason));
         return failed;
     }
-    printError(m_job->error.value_or(QString()));
+    const std::optional<QString> advice =
+        m_job->refusal ? ytDlpAdvice(*m_job->refusal) : std::nullopt;
+    printError(adviceFirst(advice, m_job->error.value_or(QString())));
     return failed;
 }
 

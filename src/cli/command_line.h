@@ -4,7 +4,7 @@
 #pragma once
 
 #include "domain/video_quality.h"
-#include "services/cookie_source.h"
+#include "services/ytdlp/cookie_source.h"
 
 #include <QString>
 #include <QStringList>

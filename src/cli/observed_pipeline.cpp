@@ -31,8 +31,4 @@ void ObservedPipeline::dispose() {
     m_inner->dispose();
 }
 
-void ObservedPipeline::setCookies(const CookieSource &cookies) {
-    m_inner->setCookies(cookies);
-}
-
 } // namespace tessaro

@@ -2,7 +2,7 @@
 // one text, while the command line prints each warning as a line of its own.
 #pragma once
 
-#include "services/clip_pipeline.h"
+#include "services/pipeline/clip_pipeline.h"
 
 #include <functional>
 #include <memory>
@@ -18,7 +18,6 @@ public:
     QCoro::Task<void> clearCache() override;
     void stopRuns() override;
     void dispose() override;
-    void setCookies(const CookieSource &cookies) override;
 
 private:
     std::unique_ptr<ClipPipeline> m_inner;

@@ -1,9 +1,9 @@
 #include "tool_commands.h"
 
-#include "services/tool_fetcher.h"
-#include "services/tool_inventory.h"
-#include "services/tool_readiness.h"
-#include "services/yt_dlp_updater.h"
+#include "services/tools/tool_fetcher.h"
+#include "services/tools/tool_inventory.h"
+#include "services/tools/tool_readiness.h"
+#include "services/ytdlp/yt_dlp_updater.h"
 #include "support/error_text.h"
 
 #include <QCoreApplication>

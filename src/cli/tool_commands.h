@@ -4,7 +4,7 @@
 
 #include "command_line.h"
 
-#include "services/bundled_tools.h"
+#include "services/tools/bundled_tools.h"
 
 #include <QCoroTask>
 

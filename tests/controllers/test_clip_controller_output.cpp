@@ -31,8 +31,8 @@ QSettings settings() {
 std::unique_ptr<ClipController> controllerWithRealStore() {
     ClipController::Services services;
     services.tools = BundledTools(u"/nonexistent/tools"_s);
-    services.makePipeline = [](const BundledTools &) { return std::make_unique<FakePipeline>(); };
-    services.makeCatalog = [](const BundledTools &) { return std::make_unique<FakeCatalog>(); };
+    services.makePipeline = [](std::shared_ptr<YtDlp>) { return std::make_unique<FakePipeline>(); };
+    services.makeCatalog = [](std::shared_ptr<YtDlp>) { return std::make_unique<FakeCatalog>(); };
     return std::make_unique<ClipController>(std::move(services));
 }
 

@@ -2,7 +2,7 @@
 // taskbar entry is told, and the remembered "Notify when clips finish".
 #include "controller_fakes.h"
 #include "controllers/desktop_presence.h"
-#include "services/preference_store.h"
+#include "services/system/preference_store.h"
 #include "test_support.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 // What the workspace says about missing tools and how it gets them: the sentence, which
 // releases serve which tools, and the whole flow against a release server of the test's own.
 #include "controllers/tool_setup.h"
-#include "services/tool_fetcher.h"
-#include "services/tool_readiness.h"
+#include "services/tools/tool_fetcher.h"
+#include "services/tools/tool_readiness.h"
 #include "test_support.h"
 
 #include <QCryptographicHash>

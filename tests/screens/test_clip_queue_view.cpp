@@ -7,8 +7,8 @@
 #include "qml_test_helpers.h"
 #include "render_support.h"
 #include "screens/workspace/queue/path_copier.h"
-#include "services/clipboard_service.h"
-#include "services/desktop_shell.h"
+#include "services/system/clipboard_service.h"
+#include "services/system/desktop_shell.h"
 #include "theme/app_theme.h"
 
 #include <QAccessible>

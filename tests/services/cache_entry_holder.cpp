@@ -2,8 +2,8 @@
 // says "held" (or "busy" when it could not) on standard output, and keeps the lock until its
 // standard input closes. Arguments: the cache location and the entry folder's name; or
 // --work-folder and a folder, to make and hold a run's work folder there ("held PATH").
-#include "services/source_cache.h"
-#include "services/work_folders.h"
+#include "services/pipeline/source_cache.h"
+#include "services/pipeline/work_folders.h"
 
 #include <QCoreApplication>
 

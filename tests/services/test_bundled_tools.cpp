@@ -1,4 +1,4 @@
-#include "services/bundled_tools.h"
+#include "services/tools/bundled_tools.h"
 #include "support/failures.h"
 
 #include <QCoreApplication>

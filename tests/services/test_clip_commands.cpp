@@ -1,9 +1,10 @@
 // The command lines the pipeline hands to yt-dlp and ffmpeg, and how it reads their progress.
-#include "services/clip_check.h"
-#include "services/clip_encoder.h"
-#include "services/clip_subtitles.h"
-#include "services/file_work.h"
-#include "services/source_download.h"
+#include "services/pipeline/clip_check.h"
+#include "services/pipeline/clip_encoder.h"
+#include "services/pipeline/clip_subtitles.h"
+#include "services/system/file_work.h"
+#include "services/pipeline/source_download.h"
+#include "services/ytdlp/yt_dlp.h"
 
 #include <QDir>
 #include <QFile>
@@ -74,7 +75,7 @@ private Q_SLOTS:
     }
 
     void downloadCommandLine() {
-        QStringList expected = tools.ytDlpArguments();
+        QStringList expected;
         expected << u"--no-playlist"_s << u"--no-overwrites"_s << u"--fixup"_s << u"never"_s
                  << u"--socket-timeout"_s << u"30"_s << u"--retries"_s << u"3"_s
                  << u"--fragment-retries"_s << u"3"_s << u"--match-filter"_s << u"!is_live"_s
@@ -84,13 +85,13 @@ private Q_SLOTS:
                  << u"/tmp/50%%/yt-clip-x/source.%(format_id)s.%(ext)s"_s << u"--print-to-file"_s
                  << u"video:%(title)s"_s << u"/tmp/50%%/yt-clip-x/title.txt"_s << u"--"_s
                  << u"https://www.youtube.com/watch?v=abcdefghijk"_s;
-        QCOMPARE(
-            downloadArguments(tools, request(0, 10, VideoQuality::best), u"/tmp/50%/yt-clip-x"_s),
-            expected);
+        QCOMPARE(downloadArguments(request(0, 10, VideoQuality::best), u"/tmp/50%/yt-clip-x"_s),
+                 expected);
     }
 
-    // The user's cookies go to the download and to both subtitle passes, right after the common
-    // arguments; without a choice nothing is added.
+    // The common arguments and the user's cookies go in front of every call that reaches YouTube
+    // (the cookies right after the common arguments; without a choice nothing is added); the
+    // version and the update take only their own, which old releases know too.
     void cookieArgumentsOnEveryCall_data() {
         QTest::addColumn<QString>("choice");
         QTest::addColumn<QStringList>("cookieArguments");
@@ -106,20 +107,15 @@ private Q_SLOTS:
         const CookieSource cookies = CookieSource::fromText(choice);
         QCOMPARE(cookies.toText(), choice);
         QCOMPARE(cookies.ytDlpArguments(), cookieArguments);
-        const auto withCookies = [&](QStringList arguments) {
-            const qsizetype common = tools.ytDlpArguments().size();
-            for (qsizetype i = 0; i < cookieArguments.size(); ++i)
-                arguments.insert(common + i, cookieArguments.at(i));
-            return arguments;
-        };
-        const ClipRequest clip = request(0, 10, VideoQuality::p720);
-        QCOMPARE(downloadArguments(tools, clip, u"/w"_s, cookies),
-                 withCookies(downloadArguments(tools, clip, u"/w"_s)));
-        const SubtitleTrackList tracks{{u"en"_s, u"English"_s, SubtitleKind::manual}};
-        for (const bool automatic : {false, true}) {
-            QCOMPARE(subtitleArguments(tools, clip, u"/w"_s, automatic, tracks, cookies),
-                     withCookies(subtitleArguments(tools, clip, u"/w"_s, automatic, tracks)));
+        YtDlp ytDlp(tools);
+        ytDlp.setCookies(cookies);
+        const QStringList own{u"--"_s, u"https://www.youtube.com/watch?v=abcdefghijk"_s};
+        for (const YtDlpCall call : {YtDlpCall::download, YtDlpCall::subtitlePass,
+                                     YtDlpCall::listing, YtDlpCall::streamAddress}) {
+            QCOMPARE(ytDlp.commandLine(call, own), tools.ytDlpArguments() + cookieArguments + own);
         }
+        for (const YtDlpCall call : {YtDlpCall::version, YtDlpCall::update})
+            QCOMPARE(ytDlp.commandLine(call, {u"--version"_s}), QStringList{u"--version"_s});
     }
 
     // The title file holds whatever the video's page says; the card gets one line of text.
@@ -194,7 +190,7 @@ private Q_SLOTS:
         QCOMPARE(subtitleLanguageList({{u"zh.Hans+x"_s, u"x"_s, SubtitleKind::manual}}),
                  u"^zh\\.Hans\\+x$"_s);
 
-        QStringList expected = tools.ytDlpArguments();
+        QStringList expected;
         expected << u"--no-playlist"_s << u"--skip-download"_s << u"--socket-timeout"_s << u"30"_s
                  << u"--retries"_s << u"0"_s << u"--sleep-subtitles"_s << u"5"_s
                  << u"--sleep-requests"_s << u"5"_s << u"--no-write-subs"_s
@@ -202,9 +198,8 @@ private Q_SLOTS:
                  << u"--sub-format"_s << u"vtt"_s << u"--output"_s
                  << u"/w%%/captions-automatic.%(ext)s"_s << u"--"_s
                  << u"https://www.youtube.com/watch?v=abcdefghijk"_s;
-        QCOMPARE(subtitleArguments(tools, request(0, 10), u"/w%"_s, true, tracks), expected);
-        const QStringList manual =
-            subtitleArguments(tools, request(0, 10), u"/w"_s, false, tracks.mid(0, 1));
+        QCOMPARE(subtitleArguments(request(0, 10), u"/w%"_s, true, tracks), expected);
+        const QStringList manual = subtitleArguments(request(0, 10), u"/w"_s, false, tracks.mid(0, 1));
         QVERIFY(manual.contains(u"--write-subs"_s));
         QVERIFY(manual.contains(u"--no-write-auto-subs"_s));
         QVERIFY(manual.contains(u"/w/captions-manual.%(ext)s"_s));

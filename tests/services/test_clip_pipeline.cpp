@@ -5,8 +5,8 @@
 #include "media_checks.h"
 #include "test_support.h"
 
-#include "services/clip_encoder.h"
-#include "services/clip_pipeline.h"
+#include "services/pipeline/clip_encoder.h"
+#include "services/pipeline/clip_pipeline.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -3,7 +3,7 @@
 // (a seek reads a small part), and the stream address comes from yt-dlp -g with the preview's
 // format selector.
 #include "fake_tools.h"
-#include "services/frame_grabber.h"
+#include "services/pipeline/frame_grabber.h"
 #include "support/error_text.h"
 #include "support/failures.h"
 #include "test_support.h"

@@ -4,7 +4,7 @@
 // folder opens instead.
 #include "controller_fakes.h"
 #include "controllers/desktop_presence.h"
-#include "services/freedesktop_shell.h"
+#include "services/system/freedesktop_shell.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>

@@ -1,5 +1,5 @@
 #include "entry_holder.h"
-#include "services/source_cache.h"
+#include "services/pipeline/source_cache.h"
 #include "test_support.h"
 
 #include <QDateTime>

@@ -2,7 +2,7 @@
 #include "media_checks.h"
 #include "test_support.h"
 
-#include "services/source_probe.h"
+#include "services/pipeline/source_probe.h"
 
 #include <QDir>
 #include <QFile>

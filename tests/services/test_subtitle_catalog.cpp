@@ -1,5 +1,6 @@
 // The catalog end to end: the fake yt-dlp writes the metadata file, the catalog lists its tracks.
-#include "services/subtitle_catalog.h"
+#include "services/ytdlp/subtitle_catalog.h"
+#include "services/ytdlp/yt_dlp.h"
 
 #include "fake_tools.h"
 #include "support/failures.h"
@@ -214,7 +215,8 @@ private Q_SLOTS:
             {u"metadata"_s,
              writeMetadata(
                  u"{\"subtitles\":{\"en\":[{\"ext\":\"vtt\",\"url\":\"https://a/en\"}]}}"_s)}});
-        SubtitleCatalog catalog(m_fake->tools());
+        const auto ytDlp = std::make_shared<YtDlp>(m_fake->tools());
+        SubtitleCatalog catalog(ytDlp);
         const auto outcome = load(catalog, u"youtu.be/aB3dE5gH7jK?t=42"_s);
         if (outcome.error)
             QFAIL(qPrintable(failureSummary(outcome.error)));
@@ -240,7 +242,7 @@ private Q_SLOTS:
         QCOMPARE(leftoverFolders(), QStringList());
 
         // With the user's cookies they follow the common arguments; the rest stays as it was.
-        catalog.setCookies(CookieSource::fromBrowser(u"chrome"_s));
+        ytDlp->setCookies(CookieSource::fromBrowser(u"chrome"_s));
         const auto withCookies = load(catalog, u"youtu.be/aB3dE5gH7jK?t=42"_s);
         QVERIFY(!withCookies.error);
         QStringList cookied = m_fake->calls().last();

@@ -1,6 +1,6 @@
 // The metadata file is outside input: malformed entries are skipped, broken files fail with their
 // own messages, and nothing in a file can crash or stall the reader.
-#include "services/subtitle_metadata.h"
+#include "services/ytdlp/subtitle_metadata.h"
 
 #include "support/failures.h"
 

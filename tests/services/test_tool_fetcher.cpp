@@ -3,8 +3,8 @@
 // wrong, the tools folder is left exactly as it was, or exactly as after a complete install.
 #include "test_support.h"
 
-#include "services/tool_fetcher.h"
-#include "services/tool_releases.h"
+#include "services/tools/tool_fetcher.h"
+#include "services/tools/tool_releases.h"
 #include "support/error_text.h"
 #include "support/failures.h"
 

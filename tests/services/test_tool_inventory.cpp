@@ -3,7 +3,7 @@
 #include "fake_tools.h"
 #include "test_support.h"
 
-#include "services/tool_inventory.h"
+#include "services/tools/tool_inventory.h"
 #include "support/failures.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "fake_tools.h"
 #include "test_support.h"
 
-#include "services/tool_process.h"
+#include "services/tools/tool_process.h"
 #include "support/failures.h"
 
 #include <QFile>

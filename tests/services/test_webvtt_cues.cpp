@@ -1,4 +1,4 @@
-#include "services/webvtt_cues.h"
+#include "services/pipeline/webvtt_cues.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 // What runs that died leave behind (a work folder in the temp folder, a partial clip in an output
 // folder) is removed; what a live run uses, in this process or another, is never touched.
 #include "entry_holder.h"
-#include "services/work_folders.h"
+#include "services/pipeline/work_folders.h"
 
 #include <QDir>
 #include <QFile>

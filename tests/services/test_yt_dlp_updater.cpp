@@ -3,7 +3,7 @@
 #include "fake_tools.h"
 #include "test_support.h"
 
-#include "services/yt_dlp_updater.h"
+#include "services/ytdlp/yt_dlp_updater.h"
 #include "support/failures.h"
 
 #include <QDir>

@@ -3,10 +3,10 @@
 #pragma once
 
 #include "controllers/clip_controller.h"
-#include "services/clip_pipeline.h"
-#include "services/frame_grabber.h"
-#include "services/output_folder_preferences.h"
-#include "services/subtitle_catalog.h"
+#include "services/pipeline/clip_pipeline.h"
+#include "services/pipeline/frame_grabber.h"
+#include "services/system/output_folder_preferences.h"
+#include "services/ytdlp/subtitle_catalog.h"
 #include "support/failures.h"
 
 #include <QColor>
@@ -265,7 +265,7 @@ struct ControllerHarness {
                                DesktopShell *desktopShell = nullptr) {
         ClipController::Services services;
         services.tools = tools ? *tools : BundledTools(u"/nonexistent/tools"_s);
-        services.makePipeline = [this](const BundledTools &) {
+        services.makePipeline = [this](std::shared_ptr<YtDlp>) {
             auto made = std::make_unique<FakePipeline>();
             made->holdMaintenance = holdMaintenance;
             made->lastingEvents = pipelineEvents;
@@ -273,13 +273,13 @@ struct ControllerHarness {
             ++pipelinesMade;
             return made;
         };
-        services.makeCatalog = [this](const BundledTools &) {
+        services.makeCatalog = [this](std::shared_ptr<YtDlp>) {
             auto made = std::make_unique<FakeCatalog>();
             catalog = made.get();
             ++catalogsMade;
             return made;
         };
-        services.makeFrameGrabber = [this](const BundledTools &) {
+        services.makeFrameGrabber = [this](std::shared_ptr<YtDlp>) {
             auto made = std::make_unique<FakeFrameGrabber>();
             frames = made.get();
             return made;

@@ -1,6 +1,6 @@
 // Tests compare the program's English texts: every test program speaks English, with the English
 // plural forms, whatever the language of the machine it runs on.
-#include "services/ui_language.h"
+#include "services/system/ui_language.h"
 
 #include <QCoreApplication>
 

@@ -272,7 +272,8 @@ def print_to_files(argv, action):
 
 
 def has_cookies(argv):
-    return any(value is not None for value in cookie_options(argv))
+    cookie_file, browser = cookie_options(argv)
+    return cookie_file is not None or bool(browser)
 
 
 def failure_action(action, argv):
@@ -711,7 +712,8 @@ class Cookies:
     def __init__(self, argv, scenario):
         self.argv = argv
         self.cookie_file, spec = cookie_options(argv)
-        self.spec = browser_specification(spec) if spec is not None else None
+        # An empty --cookies-from-browser is none (`if opts.cookiesfrombrowser:`, __init__.py:395).
+        self.spec = browser_specification(spec) if spec else None
         self.known_profiles = scenario.get("browserProfiles", [])
         self.rewrite_seconds = float(scenario.get("cookieRewriteSeconds", COOKIE_REWRITE_SECONDS))
         self.jar = None
@@ -864,7 +866,7 @@ def main():
     refuse_unknown_options(argv)
     # --cookies-from-browser is checked with the other options, before anything is done.
     browser = cookie_options(argv)[1]
-    if browser is not None:
+    if browser:
         browser_specification(browser)
     # The version query changes nothing and is not a call of the program's work: not logged.
     if "--version" in options(argv):

@@ -2,7 +2,7 @@
 // stub, and access to what the fake was asked to do (see README.md beside this file).
 #pragma once
 
-#include "services/bundled_tools.h"
+#include "services/tools/bundled_tools.h"
 
 #include <QJsonObject>
 #include <QList>

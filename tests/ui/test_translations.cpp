@@ -7,7 +7,7 @@
 #include "controllers/language_setting.h"
 #include "qml_test_helpers.h"
 #include "render_support.h"
-#include "services/ui_language.h"
+#include "services/system/ui_language.h"
 #include "theme/theme_mode.h"
 
 #include <QAccessible>

@@ -7,6 +7,8 @@
 // Where it imitates yt-dlp on Windows, it does so as the real program does there: a
 // --print-to-file line ends with "\r\n" (Python's os.linesep), yt-dlp says "[info] Writing ..."
 // on standard output first, and standard output is in text mode, so "\n" goes out as "\r\n".
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 
 #include <algorithm>
@@ -14,9 +16,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <cwchar>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -56,6 +60,17 @@ std::string trimmed(const std::string &text) {
 void writeOut(FILE *stream, const std::string &text) {
     fwrite(text.data(), 1, text.size(), stream);
     fflush(stream);
+}
+
+// What yt-dlp prints through its write_string (yt_dlp/utils/_utils.py:1487-1506): the bytes go to
+// the stream's buffer, past Python's text layer, so "\n" stays "\n" on Windows too. (Python's own
+// writes to sys.stderr, such as a traceback or optparse's error, go through the text layer, which on
+// Windows writes "\r\n", as this program's text-mode streams do.)
+void writeAsYtDlp(FILE *stream, const std::string &text) {
+    fflush(stream);
+    const int mode = _setmode(_fileno(stream), _O_BINARY);
+    writeOut(stream, text);
+    _setmode(_fileno(stream), mode);
 }
 
 [[noreturn]] void fail(int exitCode, const std::string &message) {
@@ -545,6 +560,943 @@ std::string expand(const std::string &tmpl, const std::map<std::string, std::str
     return out;
 }
 
+// --- Environment and paths as Python sees them on Windows ---------------------------------------
+
+// An environment variable's value; nothing when it is not set (set but empty is "").
+std::optional<std::wstring> environmentValue(const std::wstring &name) {
+    const DWORD size = GetEnvironmentVariableW(name.c_str(), nullptr, 0);
+    if (size == 0)
+        return std::nullopt;
+    std::wstring value(size, L'\0');
+    value.resize(GetEnvironmentVariableW(name.c_str(), value.data(), size));
+    return value;
+}
+
+// A Unix path (under wine, such as TESSARO_SOURCE_DIR) as wine's DOS name for it; any other path
+// as it is. wine_get_dos_file_name is wine's own export of kernel32; Windows has none.
+std::wstring windowsPath(const std::wstring &path) {
+    if (path.empty() || path[0] != L'/')
+        return path;
+    const FARPROC found =
+        GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_dos_file_name");
+    if (!found)
+        return path;
+    using Convert = WCHAR *(CDECL *)(const char *);
+    Convert convert;
+    static_assert(sizeof convert == sizeof found);
+    memcpy(&convert, &found, sizeof convert);
+    WCHAR *dos = convert(utf8(path).c_str());
+    if (!dos)
+        return path;
+    std::wstring converted(dos);
+    HeapFree(GetProcessHeap(), 0, dos);
+    return converted;
+}
+
+// ntpath.expandvars: %VAR%, $VAR and ${VAR} replaced by the variable's value, kept as they are
+// when it is not set; "%%" and "$$" are one sign; text between single quotes stays as it is.
+std::wstring expandVars(const std::wstring &path) {
+    static const std::wstring varChars =
+        L"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-";
+    std::wstring out;
+    size_t i = 0;
+    while (i < path.size()) {
+        const wchar_t c = path[i];
+        if (c == L'\'') {
+            const size_t close = path.find(L'\'', i + 1);
+            const size_t end = close == std::wstring::npos ? path.size() : close + 1;
+            out += path.substr(i, end - i);
+            i = end;
+        } else if (c == L'%') {
+            if (i + 1 < path.size() && path[i + 1] == L'%') {
+                out += L'%';
+                i += 2;
+                continue;
+            }
+            const size_t close = path.find(L'%', i + 1);
+            if (close == std::wstring::npos) {
+                out += path.substr(i);
+                break;
+            }
+            const std::wstring name = path.substr(i + 1, close - i - 1);
+            const auto value = environmentValue(name);
+            out += value ? *value : L"%" + name + L"%";
+            i = close + 1;
+        } else if (c == L'$') {
+            if (i + 1 < path.size() && path[i + 1] == L'$') {
+                out += L'$';
+                i += 2;
+            } else if (i + 1 < path.size() && path[i + 1] == L'{') {
+                const size_t close = path.find(L'}', i + 2);
+                if (close == std::wstring::npos) {
+                    out += path.substr(i);
+                    break;
+                }
+                const std::wstring name = path.substr(i + 2, close - i - 2);
+                const auto value = environmentValue(name);
+                out += value ? *value : L"${" + name + L"}";
+                i = close + 1;
+            } else {
+                size_t end = i + 1;
+                while (end < path.size() && varChars.find(path[end]) != std::wstring::npos)
+                    ++end;
+                const std::wstring name = path.substr(i + 1, end - i - 1);
+                const auto value = name.empty() ? std::nullopt : environmentValue(name);
+                out += value ? *value : L"$" + name;
+                i = end;
+            }
+        } else {
+            out += c;
+            ++i;
+        }
+    }
+    return out;
+}
+
+// yt-dlp's expand_path (yt_dlp/utils/_utils.py:769-771): compat_expanduser, which on Windows
+// takes %HOME% before Python's own rule of %USERPROFILE% (yt_dlp/compat/__init__.py:41-52), then
+// os.path.expandvars.
+std::wstring expandPath(const std::wstring &path) {
+    std::wstring expanded = path;
+    if (!path.empty() && path[0] == L'~') {
+        size_t i = path.find_first_of(L"\\/");
+        if (i == std::wstring::npos)
+            i = path.size();
+        std::optional<std::wstring> home = environmentValue(L"HOME");
+        if (!home || home->empty())
+            home = environmentValue(L"USERPROFILE");
+        if (home && !home->empty()) {
+            const std::wstring userHome =
+                i > 1 ? folderOf(*home) + L"\\" + path.substr(1, i - 1) : *home;
+            expanded = userHome + path.substr(i);
+        }
+    }
+    return expandVars(expanded);
+}
+
+bool isPath(const std::string &value) {
+    // _is_path, yt_dlp/cookies.py:1151-1152: os.path.sep or os.path.altsep in it
+    return value.find_first_of("\\/") != std::string::npos;
+}
+
+// Python's repr() of a string, as yt-dlp's messages write paths and lines: in single quotes (double
+// when it holds a single quote and no double one), backslashes doubled.
+std::string pyRepr(const std::string &text) {
+    const char quote =
+        text.find('\'') != std::string::npos && text.find('"') == std::string::npos ? '"' : '\'';
+    std::string out(1, quote);
+    for (const unsigned char c : text) {
+        if (c == quote || c == '\\') {
+            out += '\\';
+            out += char(c);
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c < 0x20 || c == 0x7f) {
+            char escaped[8];
+            snprintf(escaped, sizeof escaped, "\\x%02x", c);
+            out += escaped;
+        } else {
+            out += char(c);
+        }
+    }
+    return out + quote;
+}
+
+// Python's str.strip() for the ASCII whitespace it knows.
+std::string pyStrip(const std::string &text) {
+    static const char *const space = " \t\n\r\x0b\x0c\x1c\x1d\x1e\x1f";
+    const size_t first = text.find_first_not_of(space);
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(space) - first + 1);
+}
+
+// --- Cookies: --cookies FILE and --cookies-from-browser NAME as yt-dlp 2026.08.19 handles them ---
+//
+// yt-dlp loads its cookie jar when the YouTube extractor first asks for its cookies
+// (YoutubeDL.cookiejar, yt_dlp/YoutubeDL.py:4223, reached from _initialize_pref of
+// yt_dlp/extractor/youtube/_base.py:668), before anything is printed for the video, and saves it
+// into the --cookies file when the call ends (`with YoutubeDL(...)` in yt_dlp/__init__.py:982 ->
+// __exit__ -> close() -> save_cookies(), YoutubeDL.py:1054-1064), after the work, also after a
+// failed video. A jar that cannot be loaded is reported (YoutubeDL.py:4228-4231: "ERROR: " and the
+// cause's text) and ends the call with exit code 1 (yt_dlp/__init__.py:1081-1082); close() asks for
+// the jar again (save_cookies, YoutubeDL.py:1056: the failed load was not cached), so the loading
+// runs and is reported a second time, and the file is not written. The standalone yt-dlp.exe is a
+// PyInstaller program: an exception escaping close() is printed as Python's traceback of the frozen
+// modules plus the bootloader's line. Python's text files on Windows: any line end read, "\r\n"
+// written (open() with newline=None).
+
+// yt_dlp/cookies.py:49-50
+const char *const supportedBrowsers[] = {"brave", "chrome", "chromium", "edge", "firefox",
+                                         "opera", "safari", "vivaldi", "whale"};
+// yt_dlp/cookies.py:760-772 (_LinuxKeyring's members; yt-dlp checks them on every system)
+const char *const supportedKeyrings[] = {"BASICTEXT", "GNOMEKEYRING", "KWALLET", "KWALLET5",
+                                         "KWALLET6"};
+// YoutubeDLCookieJar._HEADER, yt_dlp/cookies.py:1284-1287
+const char *const cookieFileHeader = "# Netscape HTTP Cookie File\n"
+                                     "# This file is generated by yt-dlp.  Do not edit.\n"
+                                     "\n";
+// yt_dlp/cookies.py:1383-1385 (YoutubeDLCookieJar.load)
+const char *const notJson = "Cookies file must be Netscape formatted, not JSON. See  "
+                            "https://github.com/yt-dlp/yt-dlp/wiki/FAQ#how-do-i-pass-cookies-to-yt-dlp";
+// How long the rewrite of a --cookies file leaves it empty (the scenario's cookieRewriteSeconds).
+constexpr double defaultCookieRewriteSeconds = 0.3;
+
+// What load_cookies (yt_dlp/cookies.py:93-113) turns into CookieLoadError: the cause's text.
+struct CookieLoadFailure {
+    std::string message;
+};
+
+struct CookieOptions {
+    std::optional<std::string> file;
+    std::optional<std::string> browser;
+};
+
+// --cookies and --cookies-from-browser as optparse leaves them: the last one given counts,
+// --no-cookies and --no-cookies-from-browser take them back (yt_dlp/options.py).
+CookieOptions cookieOptionsOf(const std::vector<std::string> &options) {
+    CookieOptions found;
+    for (size_t i = 0; i < options.size();) {
+        const std::string &arg = options[i];
+        const size_t equals = arg.rfind("--", 0) == 0 ? arg.find('=') : std::string::npos;
+        const std::string name = arg.substr(0, equals);
+        const auto known = knownOptions.find(name);
+        const size_t count = known == knownOptions.end() ? 0 : size_t(known->second);
+        std::optional<std::string> value;
+        if (equals != std::string::npos)
+            value = arg.substr(equals + 1);
+        else if (count && i + 1 < options.size())
+            value = options[i + 1];
+        if (name == "--cookies")
+            found.file = value;
+        else if (name == "--cookies-from-browser")
+            found.browser = value;
+        else if (name == "--no-cookies")
+            found.file.reset();
+        else if (name == "--no-cookies-from-browser")
+            found.browser.reset();
+        i += 1 + (equals == std::string::npos ? count : 0);
+    }
+    return found;
+}
+
+struct BrowserSpecification {
+    std::string name;
+    std::optional<std::string> profile;
+};
+
+// yt-dlp's option check ends the call: the error after a newline, exit 2 (yt_dlp/options.py:208-213
+// through main(), yt_dlp/__init__.py:1092-1093).
+[[noreturn]] void optionError(const std::string &message) {
+    writeOut(stderr, "\nUsage: yt-dlp [OPTIONS] URL [URL...]\n\nyt-dlp: error: " + message + "\n");
+    ExitProcess(2);
+}
+
+std::string lowered(std::string text) {
+    for (char &c : text)
+        c = char(tolower((unsigned char)c));
+    return text;
+}
+
+std::string uppered(std::string text) {
+    for (char &c : text)
+        c = char(toupper((unsigned char)c));
+    return text;
+}
+
+// Python's \s in the pattern below: the ASCII whitespace.
+bool isSpace(char c) {
+    return strchr(" \t\n\r\x0b\x0c\x1c\x1d\x1e\x1f", c) != nullptr && c != '\0';
+}
+
+// --cookies-from-browser NAME[+KEYRING][:PROFILE][::CONTAINER] as yt_dlp/__init__.py:395-415 reads
+// it (the pattern (?P<name>[^+:]+)(?:\s*\+\s*(?P<keyring>[^:]+))?(?:\s*:\s*(?!:)(?P<profile>.+?))?
+// (?:\s*::\s*(?P<container>.+))?), refused as there when the browser or keyring is not known.
+BrowserSpecification browserSpecification(const std::string &spec) {
+    const auto invalid = [&spec]() {
+        optionError("invalid cookies from browser arguments: " + spec);
+    };
+    size_t i = spec.find_first_of("+:");
+    if (i == 0)
+        invalid();
+    BrowserSpecification parsed;
+    parsed.name = spec.substr(0, i);
+    std::optional<std::string> keyring;
+    if (i == std::string::npos)
+        i = spec.size();
+    // The name takes the spaces before "+" or ":"; "\s*" after it then matches nothing.
+    if (i < spec.size() && spec[i] == '+') {
+        const size_t end = spec.find(':', i + 1);
+        std::string value = spec.substr(i + 1, end == std::string::npos ? end : end - i - 1);
+        size_t lead = 0;
+        while (lead < value.size() && isSpace(value[lead]))
+            ++lead;
+        value = value.substr(lead);
+        if (value.empty())
+            invalid();
+        // [^:]+ is greedy: it keeps the spaces before a ":" that follows.
+        keyring = value;
+        i = end == std::string::npos ? spec.size() : end;
+    }
+    std::string rest = spec.substr(i);
+    // rest is empty or starts with ":".
+    const size_t containerAt = rest.find("::", 1);
+    if (!rest.empty()) {
+        if (rest.compare(0, 2, "::") == 0) {
+            // No profile: the container alone.
+        } else {
+            std::string profile = rest.substr(1, containerAt == std::string::npos
+                                                     ? std::string::npos
+                                                     : containerAt - 1);
+            size_t lead = 0;
+            while (lead < profile.size() && isSpace(profile[lead]))
+                ++lead;
+            profile = profile.substr(lead);
+            // .+? before \s*:: leaves the spaces to \s*.
+            while (containerAt != std::string::npos && !profile.empty() &&
+                   isSpace(profile.back()))
+                profile.pop_back();
+            if (profile.empty() || profile[0] == ':')
+                invalid();
+            parsed.profile = profile;
+        }
+    }
+    parsed.name = lowered(parsed.name);
+    if (std::find_if(std::begin(supportedBrowsers), std::end(supportedBrowsers),
+                     [&](const char *name) { return parsed.name == name; }) ==
+        std::end(supportedBrowsers)) {
+        std::string list;
+        for (const char *name : supportedBrowsers)
+            list += std::string(list.empty() ? "" : ", ") + name;
+        optionError("unsupported browser specified for cookies: \"" + parsed.name +
+                    "\". Supported browsers are: " + list);
+    }
+    if (keyring) {
+        const std::string upper = uppered(*keyring);
+        if (std::find_if(std::begin(supportedKeyrings), std::end(supportedKeyrings),
+                         [&](const char *name) { return upper == name; }) ==
+            std::end(supportedKeyrings)) {
+            std::string list;
+            for (const char *name : supportedKeyrings)
+                list += std::string(list.empty() ? "" : ", ") + name;
+            optionError("unsupported keyring specified for cookies: \"" + upper +
+                        "\". Supported keyrings are: " + list);
+        }
+    }
+    // _parse_browser_specification, yt_dlp/cookies.py:1155-1162
+    if (parsed.profile) {
+        const std::string expanded = utf8(expandPath(wide(*parsed.profile)));
+        if (isPath(expanded))
+            parsed.profile = expanded;
+    }
+    return parsed;
+}
+
+struct Cookie {
+    std::string domain;
+    std::string path;
+    std::string name;
+    std::optional<std::string> value; // none: a cookie of a name alone
+    bool secure = false;
+    std::optional<long long> expires; // none: a session cookie
+};
+
+// http.cookiejar's jar as yt-dlp fills it: cookies by domain, then path, then name, in the order
+// they were first set (CookieJar._cookies, iterated by deepvalues); setting a cookie of the same
+// domain, path and name replaces it in place.
+class CookieJar {
+public:
+    void set(const Cookie &cookie) {
+        auto domain = std::find_if(m_domains.begin(), m_domains.end(),
+                                   [&](const Domain &d) { return d.name == cookie.domain; });
+        if (domain == m_domains.end())
+            domain = m_domains.insert(m_domains.end(), Domain{cookie.domain, {}});
+        auto path = std::find_if(domain->paths.begin(), domain->paths.end(),
+                                 [&](const Path &p) { return p.name == cookie.path; });
+        if (path == domain->paths.end())
+            path = domain->paths.insert(domain->paths.end(), Path{cookie.path, {}});
+        auto named = std::find_if(path->cookies.begin(), path->cookies.end(),
+                                  [&](const Cookie &c) { return c.name == cookie.name; });
+        if (named == path->cookies.end())
+            path->cookies.push_back(cookie);
+        else
+            *named = cookie;
+    }
+
+    std::vector<Cookie> all() const {
+        std::vector<Cookie> cookies;
+        for (const Domain &domain : m_domains) {
+            for (const Path &path : domain.paths)
+                cookies.insert(cookies.end(), path.cookies.begin(), path.cookies.end());
+        }
+        return cookies;
+    }
+
+    // CookieJar.clear_expired_cookies, run by add_cookie_header for every request.
+    void clearExpired(long long now) {
+        for (Domain &domain : m_domains) {
+            for (Path &path : domain.paths) {
+                std::erase_if(path.cookies, [now](const Cookie &c) {
+                    return c.expires && *c.expires <= now;
+                });
+            }
+        }
+    }
+
+private:
+    struct Path {
+        std::string name;
+        std::vector<Cookie> cookies;
+    };
+    struct Domain {
+        std::string name;
+        std::vector<Path> paths;
+    };
+    std::vector<Domain> m_domains;
+};
+
+// YoutubeDL.to_screen (YoutubeDL.py:1002-1011): standard output, nothing when quiet (-q, and the
+// getters -g, -j, -J, --print turn quiet on: yt_dlp/__init__.py:755-761), standard error when
+// quiet but verbose (YoutubeDL.py:667).
+void toScreen(const std::vector<std::string> &options, const std::string &message) {
+    bool quiet = false;
+    for (const char *option : {"-q", "--quiet", "-g", "--get-url", "-j", "--dump-json", "-J",
+                               "--dump-single-json", "-O", "--print"})
+        quiet = quiet || hasOption(options, option);
+    const bool verbose = hasOption(options, "-v") || hasOption(options, "--verbose");
+    if (quiet && !verbose)
+        return;
+    writeAsYtDlp(quiet ? stderr : stdout, message + "\n");
+}
+
+std::wstring joined(const std::wstring &folder, const std::wstring &name) {
+    // ntpath.join: a separator unless the folder ends with one.
+    if (folder.empty() || folder.back() == L'\\' || folder.back() == L'/')
+        return folder + name;
+    return folder + L"\\" + name;
+}
+
+// The subfolders of a folder that glob's "*" matches (not those starting with a dot).
+std::vector<std::wstring> subfolders(const std::wstring &folder) {
+    std::vector<std::wstring> found;
+    WIN32_FIND_DATAW entry;
+    const HANDLE search = FindFirstFileW(joined(folder, L"*").c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE)
+        return found;
+    do {
+        if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && entry.cFileName[0] != L'.')
+            found.push_back(joined(folder, entry.cFileName));
+    } while (FindNextFileW(search, &entry));
+    FindClose(search);
+    return found;
+}
+
+// _find_files (yt_dlp/cookies.py:1129-1138): os.walk for a file of exactly that name.
+bool containsFile(const std::wstring &folder, const std::wstring &name) {
+    WIN32_FIND_DATAW entry;
+    const HANDLE search = FindFirstFileW(joined(folder, L"*").c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE)
+        return false;
+    bool found = false;
+    do {
+        const std::wstring entryName = entry.cFileName;
+        if (entryName == L"." || entryName == L"..")
+            continue;
+        if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            // os.walk does not follow links to folders.
+            if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+                found = containsFile(joined(folder, entryName), name);
+        } else {
+            found = entryName == name;
+        }
+    } while (!found && FindNextFileW(search, &entry));
+    FindClose(search);
+    return found;
+}
+
+// extract_cookies_from_browser, yt_dlp/cookies.py:116-124, on Windows. A browser named in the
+// scenario's "browserProfiles" has a profile here: nothing is looked up. Else the profile is looked
+// for where yt-dlp looks on Windows (%APPDATA%, %LOCALAPPDATA% of the call). A database found is
+// not opened (this fake reads no SQLite, and Chromium's values are encrypted with DPAPI): no cookie
+// comes of it.
+CookieJar extractBrowserCookies(const std::vector<std::string> &options,
+                                const BrowserSpecification &spec, const Json &knownProfiles) {
+    if (spec.name == "safari") {
+        // _extract_safari_cookies, yt_dlp/cookies.py:568-570
+        throw CookieLoadFailure{"unsupported platform: win32"};
+    }
+    // _extract_firefox_cookies :130 and _extract_chrome_cookies :295
+    toScreen(options, "Extracting cookies from " + spec.name);
+    for (const Json &known : knownProfiles.items) {
+        if (known.string == spec.name) {
+            toScreen(options, "Extracted 0 cookies from " + spec.name);
+            return {};
+        }
+    }
+    if (spec.name == "firefox") {
+        // _firefox_browser_dirs (yt_dlp/cookies.py:203-208), _firefox_cookie_dbs (:228-231):
+        // cookies.sqlite in a root, in a folder below it, or in Profiles\FOLDER below it.
+        const std::vector<std::wstring> dirs = {
+            expandVars(L"%APPDATA%\\Mozilla\\Firefox\\Profiles"),
+            expandVars(L"%LOCALAPPDATA%\\Packages\\Mozilla.Firefox_n80bbvh6b1yt2\\LocalCache\\"
+                       L"Roaming\\Mozilla\\Firefox\\Profiles"),
+        };
+        std::vector<std::wstring> roots;
+        if (!spec.profile) {
+            roots = dirs;
+        } else if (isPath(*spec.profile)) {
+            roots = {wide(*spec.profile)};
+        } else {
+            for (const std::wstring &dir : dirs)
+                roots.push_back(joined(dir, wide(*spec.profile)));
+        }
+        bool found = false;
+        for (const std::wstring &root : roots) {
+            std::vector<std::wstring> folders = {root};
+            const std::vector<std::wstring> below = subfolders(root);
+            folders.insert(folders.end(), below.begin(), below.end());
+            const std::vector<std::wstring> profiles = subfolders(joined(root, L"Profiles"));
+            folders.insert(folders.end(), profiles.begin(), profiles.end());
+            for (const std::wstring &folder : folders)
+                found = found || exists(joined(folder, L"cookies.sqlite"));
+        }
+        if (!found) {
+            std::string list;
+            for (const std::wstring &root : roots)
+                list += (list.empty() ? "" : ", ") + pyRepr(utf8(root));
+            throw CookieLoadFailure{"could not find firefox cookies database in " + list};
+        }
+        toScreen(options, "Extracted 0 cookies from firefox"); // :199
+        return {};
+    }
+    // _get_chromium_based_browser_settings (yt_dlp/cookies.py:236-246) and _extract_chrome_cookies
+    // (:302-318)
+    static const std::map<std::string, std::pair<const wchar_t *, const wchar_t *>> browserDirs = {
+        {"brave", {L"%LOCALAPPDATA%", L"BraveSoftware\\Brave-Browser\\User Data"}},
+        {"chrome", {L"%LOCALAPPDATA%", L"Google\\Chrome\\User Data"}},
+        {"chromium", {L"%LOCALAPPDATA%", L"Chromium\\User Data"}},
+        {"edge", {L"%LOCALAPPDATA%", L"Microsoft\\Edge\\User Data"}},
+        {"opera", {L"%APPDATA%", L"Opera Software\\Opera Stable"}},
+        {"vivaldi", {L"%LOCALAPPDATA%", L"Vivaldi\\User Data"}},
+        {"whale", {L"%LOCALAPPDATA%", L"Naver\\Naver Whale\\User Data"}},
+    };
+    const auto &dir = browserDirs.at(spec.name);
+    const std::wstring browserDir = joined(expandVars(dir.first), dir.second);
+    std::wstring searchRoot = browserDir;
+    if (spec.profile && isPath(*spec.profile)) {
+        searchRoot = wide(*spec.profile);
+    } else if (spec.profile && spec.name != "opera") {
+        searchRoot = joined(browserDir, wide(*spec.profile));
+    } else if (spec.profile) {
+        writeAsYtDlp(stderr, "ERROR: " + spec.name + " does not support profiles\n");
+    }
+    if (!containsFile(searchRoot, L"Cookies")) {
+        throw CookieLoadFailure{"could not find " + spec.name + " cookies database in \"" +
+                                utf8(searchRoot) + "\""};
+    }
+    toScreen(options, "Extracted 0 cookies from " + spec.name); // :356
+    return {};
+}
+
+// http.cookiejar.Cookie.__init__: expires = int(float(expires))
+std::optional<long long> expiryOf(const std::string &text) {
+    if (text.empty())
+        return std::nullopt;
+    return (long long)strtod(text.c_str(), nullptr);
+}
+
+// YoutubeDLCookieJar.load (yt_dlp/cookies.py:1354-1403) over MozillaCookieJar._really_load
+// (Python's http/cookiejar.py): a missing file is no error (load_cookies reads it only when
+// os.access(FILE, os.R_OK), cookies.py:106-108); lines are read as text, any line end; a line that
+// is not a comment, blank or of seven tab-separated fields with a numeric expiry is skipped with a
+// warning, or refused as JSON when it starts with [, { or "; the first line left must be the
+// Netscape header; an expiry of 0 or nothing is a session cookie.
+void loadCookieFile(const std::string &path, CookieJar &jar) {
+    const std::wstring file = wide(path);
+    const DWORD attributes = GetFileAttributesW(file.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return;
+    std::string content;
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) || !readFile(file, content)) {
+        // open() of a folder, or of a file Windows keeps from us
+        throw CookieLoadFailure{"[Errno 13] Permission denied: " + pyRepr(path)};
+    }
+    // Universal newlines: "\r\n" and "\r" read as "\n".
+    std::vector<std::string> lines;
+    std::string line;
+    for (size_t i = 0; i < content.size(); ++i) {
+        const char c = content[i];
+        if (c == '\r' || c == '\n') {
+            if (c == '\r' && i + 1 < content.size() && content[i + 1] == '\n')
+                ++i;
+            lines.push_back(line + "\n");
+            line.clear();
+        } else {
+            line += c;
+        }
+    }
+    if (!line.empty())
+        lines.push_back(line);
+
+    std::vector<std::string> prepared;
+    for (std::string entry : lines) {
+        // prepare_line, yt_dlp/cookies.py:1362-1374
+        if (entry.rfind("#HttpOnly_", 0) == 0)
+            entry = entry.substr(strlen("#HttpOnly_"));
+        if (entry.rfind("#", 0) == 0 || pyStrip(entry).empty()) {
+            prepared.push_back(entry);
+            continue;
+        }
+        std::vector<std::string> fields;
+        size_t start = 0;
+        for (;;) {
+            const size_t tab = entry.find('\t', start);
+            fields.push_back(entry.substr(start, tab == std::string::npos ? tab : tab - start));
+            if (tab == std::string::npos)
+                break;
+            start = tab + 1;
+        }
+        std::string problem;
+        if (fields.size() != 7) {
+            problem = "invalid length " + std::to_string(fields.size());
+        } else if (!fields[4].empty()) {
+            // re.fullmatch(r'[0-9]+(?:\.[0-9]+)?', expires)
+            const std::string &e = fields[4];
+            const size_t dot = e.find('.');
+            const auto digits = [](const std::string &s) {
+                return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
+            };
+            if (!(dot == std::string::npos ? digits(e)
+                                           : digits(e.substr(0, dot)) && digits(e.substr(dot + 1))))
+                problem = "invalid expires at " + e;
+        }
+        if (problem.empty()) {
+            prepared.push_back(entry);
+        } else if (strchr("[{\"", (pyStrip(entry) + " ")[0])) {
+            throw CookieLoadFailure{notJson}; // :1382-1385
+        } else {
+            // :1386-1387
+            writeAsYtDlp(stderr, "WARNING: skipping cookie file entry due to " + problem + ": " +
+                                     pyRepr(entry) + "\n");
+        }
+    }
+    // MozillaCookieJar._really_load: NETSCAPE_MAGIC_RGX, "#( Netscape)? HTTP Cookie File", matched
+    // at the start of the first line.
+    if (prepared.empty() || (prepared[0].rfind("# Netscape HTTP Cookie File", 0) != 0 &&
+                             prepared[0].rfind("# HTTP Cookie File", 0) != 0))
+        throw CookieLoadFailure{pyRepr(path) + " does not look like a Netscape format cookies file"};
+    for (size_t i = 1; i < prepared.size(); ++i) {
+        std::string entry = prepared[i];
+        if (!entry.empty() && entry.back() == '\n')
+            entry.pop_back();
+        const std::string stripped = pyStrip(entry);
+        if (stripped.empty() || stripped[0] == '#' || stripped[0] == '$')
+            continue;
+        std::vector<std::string> f;
+        size_t start = 0;
+        for (;;) {
+            const size_t tab = entry.find('\t', start);
+            f.push_back(entry.substr(start, tab == std::string::npos ? tab : tab - start));
+            if (tab == std::string::npos)
+                break;
+            start = tab + 1;
+        }
+        if ((f[1] == "TRUE") != (f[0].rfind(".", 0) == 0)) {
+            // `assert domain_specified == initial_dot`, turned into LoadError (Python also warns
+            // "http.cookiejar bug!" with the assertion's traceback; not imitated)
+            throw CookieLoadFailure{"invalid Netscape format cookies file " + pyRepr(path) + ": " +
+                                    pyRepr(entry)};
+        }
+        Cookie cookie;
+        cookie.domain = f[0];
+        cookie.path = f[2];
+        cookie.secure = f[3] == "TRUE";
+        cookie.expires = expiryOf(f[4]);
+        cookie.name = f[5];
+        cookie.value = f[6];
+        if (cookie.name.empty()) {
+            cookie.name = f[6];
+            cookie.value.reset();
+        }
+        // YoutubeDLCookieJar.load, :1399-1403: an expiry of 0 is a session cookie too
+        if (cookie.expires && *cookie.expires == 0)
+            cookie.expires.reset();
+        jar.set(cookie);
+    }
+}
+
+// --- The YouTube extractor's cookies (yt_dlp/extractor/youtube/_base.py) ------------------------
+
+// The cookies sent to https://www.youtube.com/ (_youtube_cookies, :761-762): http.cookiejar's
+// DefaultCookiePolicy passes a domain that www.youtube.com ends with (with or without its dot)
+// and the path "/" (or none).
+std::map<std::string, std::string> youtubeCookies(const CookieJar &jar) {
+    std::map<std::string, std::string> found;
+    const std::string host = ".www.youtube.com";
+    for (const Cookie &cookie : jar.all()) {
+        const std::string dotted = cookie.domain.rfind(".", 0) == 0 ? cookie.domain
+                                                                    : "." + cookie.domain;
+        const bool domainMatches = host.size() >= dotted.size() &&
+                                   host.compare(host.size() - dotted.size(), dotted.size(),
+                                                dotted) == 0;
+        if (domainMatches && (cookie.path.empty() || cookie.path == "/"))
+            found[cookie.name] = cookie.value.value_or("");
+    }
+    return found;
+}
+
+// urllib.parse.unquote_plus for one part of a query.
+std::string unquotePlus(const std::string &text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '+') {
+            out += ' ';
+        } else if (c == '%' && i + 2 < text.size() && isxdigit((unsigned char)text[i + 1]) &&
+                   isxdigit((unsigned char)text[i + 2])) {
+            out += char(strtol(text.substr(i + 1, 2).c_str(), nullptr, 16));
+            i += 2;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// urllib.parse.quote_plus: letters, digits and "_.-~" as they are, a space as "+".
+std::string quotePlus(const std::string &text) {
+    std::string out;
+    for (const unsigned char c : text) {
+        if (isalnum(c) && c < 0x80) {
+            out += char(c);
+        } else if (strchr("_.-~", c) && c) {
+            out += char(c);
+        } else if (c == ' ') {
+            out += '+';
+        } else {
+            char escaped[4];
+            snprintf(escaped, sizeof escaped, "%%%02X", c);
+            out += escaped;
+        }
+    }
+    return out;
+}
+
+// What the YouTube extractor does with the jar before its first request (_real_initialize,
+// :684-688): the request drops expired cookies (CookieJar.add_cookie_header), _initialize_pref
+// (:667-676) sets PREF to the user's settings (urllib.parse.parse_qsl) with hl=en and tz=UTC
+// (urlencode), _initialize_consent (:659-665) sets SOCS=CAI unless the user is signed in
+// (_has_auth_cookies, :811-816) or refused consent (a SOCS not starting with CAA). The cookies set
+// by YouTube's answers are not known here.
+void youtubeInitialize(CookieJar &jar) {
+    jar.clearExpired((long long)time(nullptr));
+    auto found = youtubeCookies(jar);
+    std::vector<std::pair<std::string, std::string>> pref;
+    const auto setPref = [&pref](const std::string &name, const std::string &value) {
+        for (auto &entry : pref) {
+            if (entry.first == name) {
+                entry.second = value;
+                return;
+            }
+        }
+        pref.emplace_back(name, value);
+    };
+    if (found.count("PREF")) {
+        const std::string &query = found["PREF"];
+        size_t start = 0;
+        while (start <= query.size()) {
+            size_t end = query.find('&', start);
+            if (end == std::string::npos)
+                end = query.size();
+            const std::string part = query.substr(start, end - start);
+            const size_t equals = part.find('=');
+            if (equals != std::string::npos && equals + 1 < part.size())
+                setPref(unquotePlus(part.substr(0, equals)), unquotePlus(part.substr(equals + 1)));
+            start = end + 1;
+        }
+    }
+    setPref("hl", "en");
+    setPref("tz", "UTC");
+    std::string encoded;
+    for (const auto &[name, value] : pref)
+        encoded += (encoded.empty() ? "" : "&") + quotePlus(name) + "=" + quotePlus(value);
+    jar.set(Cookie{".youtube.com", "/", "PREF", encoded, false, std::nullopt});
+
+    found = youtubeCookies(jar);
+    const auto has = [&found](const char *name) {
+        const auto cookie = found.find(name);
+        return cookie != found.end() && !cookie->second.empty();
+    };
+    const bool signedIn = found.count("LOGIN_INFO") &&
+                          (has("SAPISID") || has("__Secure-3PAPISID") || has("__Secure-1PAPISID"));
+    const auto socs = found.find("SOCS");
+    const bool refused = socs != found.end() && !socs->second.empty() &&
+                         socs->second.rfind("CAA", 0) != 0;
+    if (!signedIn && !refused)
+        jar.set(Cookie{".youtube.com", "/", "SOCS", std::string("CAI"), true, std::nullopt});
+}
+
+// YoutubeDLCookieJar.save and _really_save (yt_dlp/cookies.py:1312-1352): the header, then a line
+// per cookie; a session cookie's expiry is written as 0, a cookie without a value as one with an
+// empty name. Written as Python writes text on Windows: "\r\n" line ends.
+std::string cookieFileText(const CookieJar &jar) {
+    std::string text = cookieFileHeader;
+    for (const Cookie &cookie : jar.all()) {
+        const std::string name = cookie.value ? cookie.name : std::string();
+        const std::string value = cookie.value ? *cookie.value : cookie.name;
+        text += cookie.domain + "\t" + (cookie.domain.rfind(".", 0) == 0 ? "TRUE" : "FALSE") +
+                "\t" + cookie.path + "\t" + (cookie.secure ? "TRUE" : "FALSE") + "\t" +
+                std::to_string(cookie.expires.value_or(0)) + "\t" + name + "\t" + value + "\n";
+    }
+    std::string windows;
+    for (const char c : text) {
+        if (c == '\n')
+            windows += '\r';
+        windows += c;
+    }
+    return windows;
+}
+
+// The frames of the exception that escapes close() when the --cookies file cannot be written, as
+// yt-dlp.exe (PyInstaller) prints them: modules by their frozen names, no source lines; the line
+// numbers of yt-dlp 2026.08.19 and of the bundled Python 3.13's contextlib.
+std::string saveFailureText(const std::string &exception) {
+    static const char *const frames[] = {
+        "yt_dlp\\__main__.py\", line 17, in <module>",     // yt_dlp.main()
+        "yt_dlp\\__init__.py\", line 1080, in main",       // _exit(*variadic(_real_main(argv)))
+        "yt_dlp\\__init__.py\", line 982, in _real_main",  // with YoutubeDL(ydl_opts) as ydl:
+        "yt_dlp\\YoutubeDL.py\", line 1061, in __exit__",  // self.close()
+        "yt_dlp\\YoutubeDL.py\", line 1064, in close",     // self.save_cookies()
+        "yt_dlp\\YoutubeDL.py\", line 1056, in save_cookies", // self.cookiejar.save()
+        "yt_dlp\\cookies.py\", line 1350, in save",        // with self.open(filename, write=True)
+        "contextlib.py\", line 141, in __enter__",         // return next(self.gen)
+        "yt_dlp\\cookies.py\", line 1305, in open",        // with open(file, 'w' ...) as f:
+    };
+    std::string text = "Traceback (most recent call last):\n";
+    for (const char *frame : frames)
+        text += std::string("  File \"") + frame + "\n";
+    return text + exception + "\n[PYI-" + std::to_string(GetCurrentProcessId()) +
+           ":ERROR] Failed to execute script '__main__' due to unhandled exception!\n";
+}
+
+// The call's cookies: loaded before the video's work, saved into the --cookies file when the call
+// ends.
+class Cookies {
+public:
+    Cookies(const std::vector<std::string> &options, const Json &scenario)
+        : m_options(options) {
+        const CookieOptions given = cookieOptionsOf(options);
+        if (given.file)
+            m_file = utf8(expandPath(wide(*given.file)));
+        // An empty --cookies-from-browser is none (`if opts.cookiesfrombrowser:`, __init__.py:395).
+        if (given.browser && !given.browser->empty())
+            m_browser = browserSpecification(*given.browser);
+        if (const Json *known = scenario.find("browserProfiles"))
+            m_knownProfiles = *known;
+        m_rewriteSeconds = scenario.num("cookieRewriteSeconds", defaultCookieRewriteSeconds);
+    }
+
+    bool given() const { return m_file || m_browser; }
+
+    // Loads the jar as the extractor's first look at it does; a jar that cannot be loaded ends the
+    // call as yt-dlp does, the loading done and reported twice when there is a file to save into.
+    void load() {
+        if (!given())
+            return;
+        try {
+            m_jar = loadAll();
+        } catch (const CookieLoadFailure &failure) {
+            writeAsYtDlp(stderr, "ERROR: " + failure.message + "\n");
+            if (m_file) {
+                try {
+                    loadAll();
+                } catch (const CookieLoadFailure &again) {
+                    writeAsYtDlp(stderr, "ERROR: " + again.message + "\n");
+                }
+            }
+            ExitProcess(1);
+        }
+        youtubeInitialize(*m_jar);
+    }
+
+    // Ends the call: the jar is saved into the --cookies file first (truncated, then written a
+    // while later); a file that cannot be written ends the call with yt-dlp.exe's traceback, exit 1.
+    [[noreturn]] void close(int exitCode) {
+        if (m_jar && m_file) {
+            const std::wstring path = wide(*m_file);
+            DWORD attributes = GetFileAttributesW(path.c_str());
+            // A new file in a folder without write bits: wine shows the folder as read-only, and
+            // root, whom wine lets write there, counts as anyone else (as for --update-to).
+            if (attributes == INVALID_FILE_ATTRIBUTES && !folderOf(path).empty()) {
+                const DWORD folder = GetFileAttributesW(folderOf(path).c_str());
+                if (folder != INVALID_FILE_ATTRIBUTES && (folder & FILE_ATTRIBUTE_DIRECTORY))
+                    attributes = folder & FILE_ATTRIBUTE_READONLY ? FILE_ATTRIBUTE_READONLY
+                                                                  : INVALID_FILE_ATTRIBUTES;
+            }
+            // Python's open(FILE, "w"): _wopen with O_CREAT | O_TRUNC, shared for reading and
+            // writing. A read-only file (wine shows one without write bits so) refuses it.
+            HANDLE file = INVALID_HANDLE_VALUE;
+            DWORD error = ERROR_ACCESS_DENIED;
+            if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_READONLY)) {
+                file = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                   nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+                error = GetLastError();
+            }
+            if (file == INVALID_HANDLE_VALUE) {
+                // The C runtime's errno for the Windows error, and Python's exception for it.
+                std::string exception = "PermissionError: [Errno 13] Permission denied: ";
+                if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
+                    exception = "FileNotFoundError: [Errno 2] No such file or directory: ";
+                else if (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION)
+                    exception = "OSError: [Errno 22] Invalid argument: ";
+                writeOut(stderr, saveFailureText(exception + pyRepr(*m_file)));
+                ExitProcess(1);
+            }
+            if (m_rewriteSeconds > 0)
+                Sleep(DWORD(m_rewriteSeconds * 1000));
+            const std::string text = cookieFileText(*m_jar);
+            DWORD written = 0;
+            WriteFile(file, text.data(), DWORD(text.size()), &written, nullptr);
+            CloseHandle(file);
+        }
+        ExitProcess(UINT(exitCode));
+    }
+
+private:
+    // load_cookies, yt_dlp/cookies.py:93-113: the browser's cookies, then the file's, merged
+    // (_merge_cookie_jars, :1141-1148).
+    CookieJar loadAll() {
+        CookieJar jar;
+        if (m_browser) {
+            for (const Cookie &cookie : extractBrowserCookies(m_options, *m_browser, m_knownProfiles).all())
+                jar.set(cookie);
+        }
+        if (m_file)
+            loadCookieFile(*m_file, jar);
+        return jar;
+    }
+
+    std::vector<std::string> m_options;
+    std::optional<std::string> m_file;
+    std::optional<BrowserSpecification> m_browser;
+    Json m_knownProfiles;
+    double m_rewriteSeconds = defaultCookieRewriteSeconds;
+    std::optional<CookieJar> m_jar;
+};
+
+Cookies *callCookies = nullptr;
+
+// Ends a media call: its cookies saved first, as yt-dlp's close() does.
+[[noreturn]] void endCall(int exitCode) {
+    if (callCookies)
+        callCookies->close(exitCode);
+    ExitProcess(UINT(exitCode));
+}
+
 // --- The calls ----------------------------------------------------------------------------------
 
 const std::wstring logName = L"yt-dlp.log";
@@ -585,16 +1537,18 @@ int logCall(const std::vector<std::string> &argv, const std::string &kind) {
     return earlier;
 }
 
-Json actionFor(const std::string &kind, int earlier) {
+Json readScenario() {
     std::string text;
     if (!readFile(beside(L"yt-dlp.scenario.json"), text))
         return Json{};
-    Json scenario;
     try {
-        scenario = JsonReader(text).document();
+        return JsonReader(text).document();
     } catch (const std::exception &e) {
         fail(99, std::string("yt-dlp.scenario.json: ") + e.what());
     }
+}
+
+Json actionFor(const Json &scenario, const std::string &kind, int earlier) {
     const Json *action = scenario.find(kind);
     if (!action)
         return Json{};
@@ -609,9 +1563,9 @@ Json actionFor(const std::string &kind, int earlier) {
 std::wstring sourceFolder() {
     std::string named;
     if (readFile(beside(L"yt-dlp.source-dir"), named))
-        return wide(trimmed(named));
+        return windowsPath(wide(trimmed(named)));
     if (const wchar_t *env = _wgetenv(L"TESSARO_SOURCE_DIR"))
-        return env;
+        return windowsPath(env);
     return L".";
 }
 
@@ -648,6 +1602,214 @@ void writeEntry(const Json &entry, const std::string &tmpl, bool partial = false
         return;
     }
     writeFile(path, entry.text("text"));
+}
+
+// --- Refusals and the video's facts -------------------------------------------------------------
+
+// YouTube's bot check without cookies when the action requires them, and a "failure" replaced by
+// what the real yt-dlp prints for it and its exit code: the sample of yt-dlp-failures.json, found
+// at the scenario's "failuresFile" (a Windows path, a Unix path under wine, or one relative to the
+// source folder), else at tests\support\fixtures\yt-dlp-failures.json in the source folder.
+// fromSample says that the action is such a sample: yt-dlp's report_error wrote its text.
+Json performedAction(const Json &scenario, Json action, const std::vector<std::string> &options,
+                     bool &fromSample) {
+    fromSample = false;
+    const CookieOptions cookies = cookieOptionsOf(options);
+    if (action.flag("requiresCookies") && !cookies.file && !(cookies.browser && !cookies.browser->empty())) {
+        Json botCheck;
+        botCheck.kind = Json::Kind::object;
+        Json name;
+        name.kind = Json::Kind::string;
+        name.string = "bot-check";
+        botCheck.members.emplace_back("failure", name);
+        action = botCheck;
+    }
+    if (!action.has("failure"))
+        return action;
+    std::wstring path = windowsPath(wide(scenario.text(
+        "failuresFile", "tests\\support\\fixtures\\yt-dlp-failures.json")));
+    if (!isAbsolute(path))
+        path = sourceFolder() + L"\\" + path;
+    std::string text;
+    if (!readFile(path, text))
+        fail(99, "cannot read the failure samples " + utf8(path));
+    Json samples;
+    try {
+        samples = JsonReader(text).document();
+    } catch (const std::exception &e) {
+        fail(99, utf8(path) + ": " + e.what());
+    }
+    const std::string name = action.text("failure");
+    const Json *list = samples.find("samples");
+    const Json *sample = list ? list->find(name) : nullptr;
+    if (!sample)
+        fail(99, "no failure sample \"" + name + "\" in " + utf8(path));
+    Json performed;
+    performed.kind = Json::Kind::object;
+    if (const Json *stderrText = sample->find("stderr"))
+        performed.members.emplace_back("stderr", *stderrText);
+    if (const Json *exitCode = sample->find("exitCode"))
+        performed.members.emplace_back("exitCode", *exitCode);
+    fromSample = true;
+    return performed;
+}
+
+// A number as Python's json writes a float: the shortest text that reads back the same, with ".0"
+// when it is whole.
+std::string pythonFloat(double value) {
+    char text[40];
+    for (int precision = 1; precision <= 17; ++precision) {
+        snprintf(text, sizeof text, "%.*g", precision, value);
+        if (strtod(text, nullptr) == value)
+            break;
+    }
+    std::string out = text;
+    if (out.find_first_of(".eninf") == std::string::npos)
+        out += ".0";
+    return out;
+}
+
+// JSON as Python's json.dump(..., ensure_ascii=False) writes it: ", " and ": " between items.
+std::string jsonText(const Json &value) {
+    switch (value.kind) {
+    case Json::Kind::null: return "null";
+    case Json::Kind::boolean: return value.boolean ? "true" : "false";
+    case Json::Kind::number:
+        if (value.number == double((long long)value.number))
+            return std::to_string((long long)value.number);
+        return pythonFloat(value.number);
+    case Json::Kind::string: {
+        const std::string quoted = jsonArray({value.string});
+        return quoted.substr(1, quoted.size() - 2);
+    }
+    case Json::Kind::array: {
+        std::string out = "[";
+        for (size_t i = 0; i < value.items.size(); ++i)
+            out += (i ? ", " : "") + jsonText(value.items[i]);
+        return out + "]";
+    }
+    case Json::Kind::object: {
+        std::string out = "{";
+        for (size_t i = 0; i < value.members.size(); ++i) {
+            Json name;
+            name.kind = Json::Kind::string;
+            name.string = value.members[i].first;
+            out += (i ? ", " : "") + jsonText(name) + ": " + jsonText(value.members[i].second);
+        }
+        return out + "}";
+    }
+    }
+    return "null";
+}
+
+// The duration that ffprobe.exe beside the fake (the program's own) reads from a media file, as
+// the Linux fake asks Debian's; nothing without one.
+std::optional<double> mediaDuration(const std::wstring &media) {
+    const std::wstring ffprobe = beside(L"ffprobe.exe");
+    if (!exists(ffprobe))
+        return std::nullopt;
+    SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    HANDLE readEnd = nullptr;
+    HANDLE writeEnd = nullptr;
+    if (!CreatePipe(&readEnd, &writeEnd, &inherited, 0))
+        return std::nullopt;
+    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    const HANDLE nothing = CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
+                                       OPEN_EXISTING, 0, nullptr);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = nothing;
+    startup.hStdOutput = writeEnd;
+    startup.hStdError = nothing;
+    std::wstring command = L"\"" + ffprobe + L"\" -v error -show_entries format=duration -of "
+                           L"default=noprint_wrappers=1:nokey=1 \"" + media + L"\"";
+    PROCESS_INFORMATION process{};
+    const bool started = CreateProcessW(ffprobe.c_str(), command.data(), nullptr, nullptr, TRUE,
+                                        CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process);
+    CloseHandle(writeEnd);
+    std::string output;
+    if (started) {
+        char buffer[4096];
+        DWORD read = 0;
+        while (ReadFile(readEnd, buffer, sizeof buffer, &read, nullptr) && read > 0)
+            output.append(buffer, read);
+        WaitForSingleObject(process.hProcess, INFINITE);
+        CloseHandle(process.hProcess);
+        CloseHandle(process.hThread);
+    }
+    CloseHandle(readEnd);
+    if (nothing != INVALID_HANDLE_VALUE)
+        CloseHandle(nothing);
+    const std::string number = trimmed(output);
+    char *end = nullptr;
+    const double duration = strtod(number.c_str(), &end);
+    if (number.empty() || *end != '\0')
+        return std::nullopt;
+    return duration;
+}
+
+// The metadata call for a video that stands for a media file ("video": a Windows path, a Unix path
+// under wine, or one relative to the source folder): metadata.info.json in the --output folder with
+// the id of the watch address, the title (the action's, else the file's stem), the duration (the
+// action's "duration", else ffprobe.exe's beside the fake, else null), the chapters of
+// VIDEO.chapters.json beside it (null without one, as yt-dlp writes for a video without chapters)
+// and empty subtitle tables, as the Linux fake writes it.
+void writeInfoJson(const Json &action, const std::string &tmpl, const std::vector<std::string> &argv) {
+    std::wstring media = windowsPath(wide(action.text("video")));
+    if (!isAbsolute(media))
+        media = sourceFolder() + L"\\" + media;
+    Json chapters;
+    std::string chaptersText;
+    if (readFile(media + L".chapters.json", chaptersText)) {
+        try {
+            chapters = JsonReader(chaptersText).document();
+        } catch (const std::exception &e) {
+            fail(99, utf8(media) + ".chapters.json: " + e.what());
+        }
+    }
+    std::string address;
+    for (size_t i = 0; i + 1 < argv.size(); ++i) {
+        if (argv[i] == "--") {
+            address = argv[i + 1];
+            break;
+        }
+    }
+    // [?&]v=([A-Za-z0-9_-]{11})
+    std::string id = "NA";
+    for (size_t at = address.find("v="); at != std::string::npos; at = address.find("v=", at + 1)) {
+        if (at == 0 || (address[at - 1] != '?' && address[at - 1] != '&'))
+            continue;
+        const std::string candidate = address.substr(at + 2, 11);
+        if (candidate.size() == 11 &&
+            candidate.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                        "0123456789_-") == std::string::npos) {
+            id = candidate;
+            break;
+        }
+    }
+    std::wstring stem = media.substr(media.find_last_of(L"\\/") + 1);
+    if (const size_t dot = stem.find_last_of(L'.'); dot != std::wstring::npos && dot > 0)
+        stem = stem.substr(0, dot);
+    std::optional<double> duration;
+    if (const Json *given = action.find("duration"); given && given->kind == Json::Kind::number)
+        duration = given->number;
+    else
+        duration = mediaDuration(media);
+    Json title;
+    title.kind = Json::Kind::string;
+    title.string = action.text("title", utf8(stem));
+    Json idValue;
+    idValue.kind = Json::Kind::string;
+    idValue.string = id;
+    const std::string text = "{\"id\": " + jsonText(idValue) + ", \"title\": " + jsonText(title) +
+                             ", \"duration\": " + (duration ? pythonFloat(*duration) : "null") +
+                             ", \"chapters\": " + jsonText(chapters) +
+                             ", \"subtitles\": {}, \"automatic_captions\": {}}";
+    const std::wstring folder = folderOf(wide(expand(tmpl, {})));
+    makeFolders(folder);
+    writeFile(folder.empty() ? L"metadata.info.json" : folder + L"\\metadata.info.json", text);
 }
 
 // --print-to-file [WHEN:]TEMPLATE FILE appends the expanded template to FILE (itself an output
@@ -691,8 +1853,10 @@ void printToFiles(const std::vector<std::string> &options, const Json &action) {
     }
 }
 
-// A call that hangs is a download killed on its way: its files stay under ".part" names.
-[[noreturn]] void finish(const Json &action, const std::string &tmpl) {
+// A call that hangs is a download killed on its way: its files stay under ".part" names, and its
+// cookies are not saved. Any other ends as endCall() ends it. A failure sample's text is written
+// as yt-dlp writes it (writeAsYtDlp); the action's own "stderr" as it always was.
+[[noreturn]] void finish(const Json &action, const std::string &tmpl, bool sampleText = false) {
     if (const Json *files = action.find("files")) {
         for (const Json &entry : files->items)
             writeEntry(entry, tmpl, action.flag("hang") && !entry.has("name"));
@@ -705,14 +1869,17 @@ void printToFiles(const std::vector<std::string> &options, const Json &action) {
                 writeOut(stdout, line.string + "\n");
         }
     }
-    writeOut(stderr, action.text("stderr"));
+    if (sampleText)
+        writeAsYtDlp(stderr, action.text("stderr"));
+    else
+        writeOut(stderr, action.text("stderr"));
     if (action.flag("hang")) {
         for (;;)
             Sleep(INFINITE);
     }
     if (const double delay = action.num("delaySeconds"); delay > 0)
         Sleep(DWORD(delay * 1000));
-    ExitProcess(UINT(int(action.num("exitCode"))));
+    endCall(int(action.num("exitCode")));
 }
 
 std::string installedVersion() {
@@ -788,6 +1955,9 @@ int wmain(int argc, wchar_t *wargv[]) {
         argv.push_back(utf8(wargv[i]));
     const std::vector<std::string> options = optionsOf(argv);
     refuseUnknownOptions(options);
+    // --cookies-from-browser is checked with the other options, before anything is done.
+    if (const auto browser = cookieOptionsOf(options).browser; browser && !browser->empty())
+        browserSpecification(*browser);
 
     // The version query changes nothing and is not a call of the program's work: not logged.
     if (hasOption(options, "--version")) {
@@ -795,11 +1965,18 @@ int wmain(int argc, wchar_t *wargv[]) {
         return 0;
     }
     if (hasOption(options, "--update-to"))
-        selfUpdate(actionFor("update", logCall(argv, "update")));
+        selfUpdate(actionFor(readScenario(), "update", logCall(argv, "update")));
 
     const std::string kind = kindOf(options);
     const int earlier = logCall(argv, kind);
-    const Json action = actionFor(kind, earlier);
+    const Json scenario = readScenario();
+    // The cookies are loaded as the extractor starts, before anything else is done for the video.
+    Cookies cookies(options, scenario);
+    callCookies = &cookies;
+    cookies.load();
+    bool sample = false;
+    const Json action =
+        performedAction(scenario, actionFor(scenario, kind, earlier), options, sample);
     const std::string *output = optionValue(options, "--output", "-o");
     const std::string tmpl = output ? *output : "%(title)s [%(id)s].%(ext)s";
     // A live stream is skipped by "--match-filter !is_live": the call succeeds with no files.
@@ -807,8 +1984,10 @@ int wmain(int argc, wchar_t *wargv[]) {
     if (action.flag("live") && filter && filter->find("!is_live") != std::string::npos) {
         writeOut(stdout, "[download] " + action.text("title", "NA") +
                              " does not pass filter (!is_live), skipping ..\n");
-        ExitProcess(0);
+        endCall(0);
     }
     printToFiles(options, action);
-    finish(action, tmpl);
+    if (kind == "metadata" && action.has("video"))
+        writeInfoJson(action, tmpl, argv);
+    finish(action, tmpl, sample);
 }

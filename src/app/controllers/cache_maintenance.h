@@ -3,7 +3,7 @@
 // while clips are being made.
 #pragma once
 
-#include "services/clip_pipeline.h"
+#include "services/pipeline/clip_pipeline.h"
 #include "support/async_operation.h"
 #include "support/change_announcer.h"
 

@@ -9,9 +9,10 @@ ClipController::ClipController(QObject *parent) : ClipController(Services{}, par
 
 ClipController::ClipController(Services services, QObject *parent)
     : QObject(parent), m_services(std::move(services)),
-      m_bundledTools(m_services.tools ? *m_services.tools : BundledTools()) {
+      m_bundledTools(m_services.tools ? *m_services.tools : BundledTools()),
+      m_ytDlp(std::make_shared<YtDlp>(m_bundledTools)) {
     m_tools = new ToolUpdates(
-        m_bundledTools, m_services.today, [this] { return m_queue->isDraining(); }, this);
+        m_ytDlp, m_services.today, [this] { return m_queue->isDraining(); }, this);
     m_cache = new CacheMaintenance([this] { return pipeline(); }, m_services.cacheInterval, this);
     m_queue = new JobQueue([this] { return pipeline(); }, m_cache, m_tools, this);
     m_queue->setRateLimitDelay(m_services.rateLimitDelay);
@@ -25,8 +26,8 @@ ClipController::ClipController(Services services, QObject *parent)
     m_previews = new FramePreviews(
         [this]() -> std::shared_ptr<FrameGrabber> {
             if (m_services.makeFrameGrabber)
-                return m_services.makeFrameGrabber(m_bundledTools);
-            return std::make_shared<FrameGrabber>(m_bundledTools, std::make_shared<SourceCache>());
+                return m_services.makeFrameGrabber(m_ytDlp);
+            return std::make_shared<FrameGrabber>(m_ytDlp, std::make_shared<SourceCache>());
         },
         m_tools, this);
     m_outputFolder = new OutputFolder(std::move(m_services.preferences), this);
@@ -34,15 +35,12 @@ ClipController::ClipController(Services services, QObject *parent)
                             std::move(m_services.makeFetcher), this);
     m_setup->setChecksAtStart(m_services.checkToolsAtStart);
     m_cookies = new CookieSetting(m_services.desktopShell != nullptr, this);
-    // Runs and loads already started keep the cookies they started with.
+    // The yt-dlp calls started after a change take the new choice; those under way keep theirs.
     connect(m_cookies, &CookieSetting::changed, this, [this] {
-        if (m_pipeline)
-            m_pipeline->setCookies(m_cookies->source());
-        if (m_subtitleCatalog)
-            m_subtitleCatalog->setCookies(m_cookies->source());
-        m_previews->setCookies(m_cookies->source());
+        m_ytDlp->setCookies(m_cookies->source());
         relayChange();
     });
+    m_ytDlp->setCookies(m_cookies->source());
     connect(m_setup, &ToolSetup::changed, this, &ClipController::relayChange);
     if (m_services.desktopShell) {
         m_desktop = new DesktopPresence(m_queue, m_services.desktopShell, this);
@@ -79,9 +77,8 @@ void ClipController::relayChange() {
 
 std::shared_ptr<ClipPipeline> ClipController::pipeline() {
     if (!m_pipeline) {
-        m_pipeline = m_services.makePipeline ? m_services.makePipeline(m_bundledTools)
-                                             : std::make_unique<ClipPipeline>(m_bundledTools);
-        m_pipeline->setCookies(m_cookies->source());
+        m_pipeline = m_services.makePipeline ? m_services.makePipeline(m_ytDlp)
+                                             : std::make_unique<ClipPipeline>(m_ytDlp);
     }
     return m_pipeline;
 }
@@ -89,9 +86,8 @@ std::shared_ptr<ClipPipeline> ClipController::pipeline() {
 std::shared_ptr<SubtitleCatalog> ClipController::subtitleCatalog() {
     if (!m_subtitleCatalog) {
         m_subtitleCatalog = m_services.makeCatalog
-                                ? m_services.makeCatalog(m_bundledTools)
-                                : std::make_unique<SubtitleCatalog>(m_bundledTools);
-        m_subtitleCatalog->setCookies(m_cookies->source());
+                                ? m_services.makeCatalog(m_ytDlp)
+                                : std::make_unique<SubtitleCatalog>(m_ytDlp);
     }
     return m_subtitleCatalog;
 }
@@ -113,6 +109,7 @@ void ClipController::dispose() {
         m_desktop->dispose();
     subtitleCatalog()->dispose();
     pipeline()->dispose();
+    m_ytDlp->dispose();
     disconnect(this, &ClipController::changed, nullptr, nullptr);
     Q_EMIT disposedChanged();
 }

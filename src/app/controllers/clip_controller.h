@@ -18,11 +18,11 @@
 #include "controllers/video_details.h"
 #include "domain/clip_job.h"
 #include "domain/subtitle_track.h"
-#include "services/bundled_tools.h"
-#include "services/clip_pipeline.h"
-#include "services/output_folder_preferences.h"
-#include "services/subtitle_catalog.h"
-#include "services/tool_inventory.h"
+#include "services/tools/bundled_tools.h"
+#include "services/pipeline/clip_pipeline.h"
+#include "services/system/output_folder_preferences.h"
+#include "services/ytdlp/subtitle_catalog.h"
+#include "services/tools/tool_inventory.h"
 #include "support/async_operation.h"
 #include "support/library_export.h"
 
@@ -58,12 +58,12 @@ class TESSARO_APP_EXPORT ClipController : public QObject {
 
 public:
     // What the controller works with. Each member left empty means the real one; the pipeline and
-    // the catalog are still built only on first use, from `tools`.
+    // the catalog are still built only on first use, over the one yt-dlp of `tools`.
     struct Services {
         std::optional<BundledTools> tools;
-        std::function<std::unique_ptr<ClipPipeline>(const BundledTools &)> makePipeline;
-        std::function<std::unique_ptr<SubtitleCatalog>(const BundledTools &)> makeCatalog;
-        std::function<std::unique_ptr<FrameGrabber>(const BundledTools &)> makeFrameGrabber;
+        std::function<std::unique_ptr<ClipPipeline>(std::shared_ptr<YtDlp>)> makePipeline;
+        std::function<std::unique_ptr<SubtitleCatalog>(std::shared_ptr<YtDlp>)> makeCatalog;
+        std::function<std::unique_ptr<FrameGrabber>(std::shared_ptr<YtDlp>)> makeFrameGrabber;
         std::unique_ptr<OutputFolderPreferences> preferences;
         std::chrono::milliseconds cacheInterval = std::chrono::hours(1);
         // How long a job refused for too many requests waits before its one more try.
@@ -210,6 +210,9 @@ private:
 
     Services m_services;
     BundledTools m_bundledTools;
+    // Every yt-dlp call of the controller's parts goes through it; the cookie setting sets its
+    // cookies.
+    std::shared_ptr<YtDlp> m_ytDlp;
     // Shared with the runs in flight, which may outlive a deleted controller by a few events.
     std::shared_ptr<ClipPipeline> m_pipeline;
     std::shared_ptr<SubtitleCatalog> m_subtitleCatalog;

@@ -72,6 +72,11 @@ QVariant ClipJobListModel::data(const QModelIndex &index, int role) const {
         return job.status == ClipJobStatus::stopped;
     case CanStopRole:
         return isRunning(job.status);
+    case RefusalRole:
+        if (!job.refusal)
+            return {};
+        return QVariantMap{{u"kind"_s, int(job.refusal->kind)},
+                           {u"browser"_s, job.refusal->browser}};
     default:
         return {};
     }
@@ -98,6 +103,7 @@ QHash<int, QByteArray> ClipJobListModel::roleNames() const {
         {TitleRole, "title"},
         {FailedRole, "failed"},
         {StoppedRole, "stopped"},
+        {RefusalRole, "refusal"},
         {CanStopRole, "canStop"},
     };
 }

@@ -37,6 +37,9 @@ public:
         FailedRole,
         StoppedRole,
         CanStopRole,
+        // Why yt-dlp failed: {"kind": YtDlpRefusal as its index, "browser": …}; undefined when
+        // it did not.
+        RefusalRole,
     };
     Q_ENUM(Role)
 

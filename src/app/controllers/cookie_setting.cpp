@@ -1,6 +1,6 @@
 #include "controllers/cookie_setting.h"
 
-#include "services/preference_store.h"
+#include "services/system/preference_store.h"
 #include "support/detached_task.h"
 
 #include <QFileInfo>

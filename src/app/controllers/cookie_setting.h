@@ -5,7 +5,7 @@
 #pragma once
 
 #include "controllers/setting_writer.h"
-#include "services/cookie_source.h"
+#include "services/ytdlp/cookie_source.h"
 
 #include <QCoroTask>
 #include <QObject>

@@ -1,7 +1,7 @@
 #include "controllers/desktop_presence.h"
 
 #include "controllers/job_queue.h"
-#include "services/preference_store.h"
+#include "services/system/preference_store.h"
 #include "support/detached_task.h"
 
 #include <QFileInfo>

@@ -6,7 +6,7 @@
 
 #include "controllers/job_queue.h"
 #include "controllers/setting_writer.h"
-#include "services/desktop_shell.h"
+#include "services/system/desktop_shell.h"
 
 #include <QCoroTask>
 #include <QObject>

@@ -2,9 +2,10 @@
 
 #include "domain/clip_request.h"
 #include "domain/time_text.h"
-#include "services/file_work.h"
+#include "services/system/file_work.h"
 #include "support/detached_task.h"
 #include "support/error_text.h"
+#include "services/ytdlp/yt_dlp_trouble.h"
 #include "support/failures.h"
 
 #include <QCoroFuture>
@@ -115,15 +116,10 @@ void FramePreviews::replaceFile(SideState &side, const QString &file) {
 
 QCoro::Task<QString> FramePreviews::askStream(QString url) {
     const QPointer<FramePreviews> self(this);
-    const QPointer<ToolUpdates> tools(m_tools);
     // A yt-dlp update in progress goes first.
-    QCoro::Task<bool> turn = m_tools->enterYtDlpUse();
-    const bool entered = co_await std::move(turn);
-    const auto leave = qScopeGuard([tools, entered] {
-        if (entered && tools)
-            tools->leaveYtDlpUse();
-    });
-    if (!entered || !self || m_disposed)
+    QCoro::Task<std::optional<YtDlp::Turn>> entering = m_tools->enterYtDlpUse();
+    const std::optional<YtDlp::Turn> turn = co_await std::move(entering);
+    if (!turn || !self || m_disposed)
         throw StoppedFailure(tr("Processing was stopped."));
     const std::shared_ptr<FrameGrabber> grabber = m_grabber;
     QCoro::Task<QString> asking = grabber->streamUrl(url);
@@ -166,10 +162,8 @@ QCoro::Task<void> FramePreviews::makePicture(Side which, quint64 generation, QSt
     const auto current = [&] {
         return self && !m_disposed && m_sides[int(which)].generation == generation;
     };
-    if (!m_grabber) {
+    if (!m_grabber)
         m_grabber = m_grabberSource();
-        m_grabber->setCookies(m_cookies);
-    }
     const std::shared_ptr<FrameGrabber> grabber = m_grabber;
     QString file;
     std::exception_ptr failure;
@@ -208,18 +202,13 @@ QCoro::Task<void> FramePreviews::makePicture(Side which, quint64 generation, QSt
     SideState &side = m_sides[int(which)];
     if (failure) {
         replaceFile(side, {});
-        side.picture->set({}, false, errorText(failure), formatTimestamp(seconds));
+        side.picture->set({}, false, adviceFirst(ytDlpAdvice(failure), errorText(failure)),
+                          formatTimestamp(seconds));
         co_return;
     }
     replaceFile(side, file);
     ++m_picturesMade;
     side.picture->set(QUrl::fromLocalFile(file), false, {}, formatTimestamp(seconds));
-}
-
-void FramePreviews::setCookies(CookieSource cookies) {
-    m_cookies = std::move(cookies);
-    if (m_grabber)
-        m_grabber->setCookies(m_cookies);
 }
 
 } // namespace tessaro

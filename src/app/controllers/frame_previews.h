@@ -6,7 +6,7 @@
 #pragma once
 
 #include "controllers/tool_updates.h"
-#include "services/frame_grabber.h"
+#include "services/pipeline/frame_grabber.h"
 
 #include <QCoroTask>
 #include <QFuture>
@@ -75,9 +75,6 @@ public:
     FramePreviews(GrabberSource grabber, ToolUpdates *tools, QObject *parent = nullptr);
     ~FramePreviews() override;
 
-    // The user's cookies for the yt-dlp calls started from now on.
-    void setCookies(CookieSource cookies);
-
     [[nodiscard]] FramePicture *start() const { return m_sides[0].picture; }
     [[nodiscard]] FramePicture *end() const { return m_sides[1].picture; }
     [[nodiscard]] FramePicture *picture(Side side) const { return m_sides[int(side)].picture; }
@@ -116,7 +113,6 @@ private:
 
     GrabberSource m_grabberSource;
     std::shared_ptr<FrameGrabber> m_grabber;
-    CookieSource m_cookies;
     ToolUpdates *m_tools;
     SideState m_sides[2];
     // The stream address of each video asked for this session; one call per video.

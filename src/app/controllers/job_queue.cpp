@@ -1,6 +1,7 @@
 #include "controllers/job_queue.h"
 
-#include "services/yt_dlp_trouble.h"
+#include "services/ytdlp/yt_dlp.h"
+#include "services/ytdlp/yt_dlp_trouble.h"
 #include "support/detached_task.h"
 #include "support/error_text.h"
 #include "support/failures.h"
@@ -123,18 +124,14 @@ QCoro::Task<void> JobQueue::drain() {
     }
     update([&] { m_draining = true; });
     const QPointer<JobQueue> self(this);
-    const QPointer<ToolUpdates> tools(m_tools);
     try {
         while (!m_disposed && nextQueued()) {
             // An update of yt-dlp goes first: the queue waits for it, and it waits for the job
             // that runs.
-            QCoro::Task<bool> turn = m_tools->enterYtDlpUse();
-            if (!co_await std::move(turn) || !self)
+            QCoro::Task<std::optional<YtDlp::Turn>> entering = m_tools->enterYtDlpUse();
+            const std::optional<YtDlp::Turn> turn = co_await std::move(entering);
+            if (!turn || !self)
                 co_return;
-            const auto leave = qScopeGuard([tools] {
-                if (tools)
-                    tools->leaveYtDlpUse();
-            });
             if (m_disposed)
                 break;
             // Every job starts right after a fresh prune; a failing prune only records
@@ -173,11 +170,13 @@ QCoro::Task<QString> JobQueue::runPipeline(ClipJobPtr job,
         if (self)
             self->onJobProgress(job, encoding, fraction);
     };
-    observer.warning = [self, job, subtitlePassFailed](const QString &message) {
-        if (isFailedSubtitlePass(message))
-            *subtitlePassFailed = true;
+    observer.warning = [self, job](const QString &message) {
         if (self)
             self->onJobWarning(job, message);
+    };
+    observer.subtitlePassFailed = [subtitlePassFailed](const YtDlpRefusalNote &refusal) {
+        if (mayBeOutdatedYtDlp(refusal.kind))
+            *subtitlePassFailed = true;
     };
     observer.title = [self, job](const QString &title) {
         if (self)
@@ -206,7 +205,10 @@ QCoro::Task<void> JobQueue::runJob(ClipJobPtr job) {
             co_return; // the application is closing; the job is left as it was
         // YouTube's limit on requests lifts after a while: the job waits once and tries again by
         // itself. A second refusal ends it, so that nobody hammers a limit that stays.
-        if (waited || m_stopping == job.get() || !isRateLimitedDownload(failure))
+        const std::optional<YtDlpTrouble> trouble = ytDlpTroubleOf(failure);
+        const bool tooManyRequests = trouble && trouble->call == YtDlpCall::download &&
+                                     trouble->refusal.kind == YtDlpRefusal::tooManyRequests;
+        if (waited || m_stopping == job.get() || !tooManyRequests)
             break;
         onJobWarning(job, tr("YouTube is limiting requests from your connection; trying again "
                              "in a minute."));
@@ -238,7 +240,8 @@ QCoro::Task<void> JobQueue::runJob(ClipJobPtr job) {
                 job->progress.reset();
                 job->status = ClipJobStatus::stopped;
             } else if (failure) {
-                job->error = withYtDlpFailureAdvice(errorText(failure), failure);
+                job->error = errorText(failure);
+                job->refusal = ytDlpRefusalOf(failure);
                 job->progress.reset();
                 job->status = ClipJobStatus::failed;
             } else {
@@ -252,7 +255,7 @@ QCoro::Task<void> JobQueue::runJob(ClipJobPtr job) {
     if (stopped)
         co_return;
     // An old yt-dlp is the usual reason why it stops working with the video service.
-    if (isFailedDownload(failure) || *subtitlePassFailed) {
+    if (mayBeOutdatedYtDlp(failure) || *subtitlePassFailed) {
         QCoro::Task<std::optional<QString>> reading = m_tools->oldYtDlpHintNow();
         const std::optional<QString> hint = co_await std::move(reading);
         if (!self || m_disposed)

@@ -6,7 +6,7 @@
 #include "controllers/clip_job_list_model.h"
 #include "controllers/tool_updates.h"
 #include "domain/clip_job.h"
-#include "services/clip_pipeline.h"
+#include "services/pipeline/clip_pipeline.h"
 #include "support/async_operation.h"
 #include "support/change_announcer.h"
 

@@ -1,6 +1,6 @@
 #include "controllers/language_setting.h"
 
-#include "services/ui_language.h"
+#include "services/system/ui_language.h"
 
 #include <QQmlEngine>
 #include <QVariantMap>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "controllers/setting_writer.h"
-#include "services/ui_language.h"
+#include "services/system/ui_language.h"
 
 #include <QObject>
 #include <QString>

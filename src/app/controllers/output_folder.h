@@ -2,7 +2,7 @@
 // is restored, every edit saved in order, and the last save's failure shown until a save works.
 #pragma once
 
-#include "services/output_folder_preferences.h"
+#include "services/system/output_folder_preferences.h"
 #include "support/async_operation.h"
 
 #include <QCoroTask>

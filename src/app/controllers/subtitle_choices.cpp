@@ -1,7 +1,8 @@
 #include "controllers/subtitle_choices.h"
 
 #include "domain/clip_request.h"
-#include "services/yt_dlp_trouble.h"
+#include "services/ytdlp/yt_dlp.h"
+#include "services/ytdlp/yt_dlp_trouble.h"
 #include "support/detached_task.h"
 #include "support/error_text.h"
 
@@ -120,20 +121,13 @@ QCoro::Task<void> SubtitleChoices::runLoad(QString url, quint64 generation,
     const QPointer<SubtitleChoices> self(this);
     // Waiters are released whatever became of the result.
     const auto release = qScopeGuard([&operation] { operation.finish(); });
-    // Held by this frame, which may outlive this object by a few events.
-    const QPointer<ToolUpdates> tools(m_tools);
-    bool entered = false;
-    const auto leave = qScopeGuard([tools, &entered] {
-        if (entered && tools)
-            tools->leaveYtDlpUse();
-    });
     SubtitleTrackList tracks;
     std::exception_ptr failure;
     try {
         // A yt-dlp update in progress goes first.
-        QCoro::Task<bool> turn = m_tools->enterYtDlpUse();
-        entered = co_await std::move(turn);
-        if (!entered || !self)
+        QCoro::Task<std::optional<YtDlp::Turn>> entering = m_tools->enterYtDlpUse();
+        const std::optional<YtDlp::Turn> turn = co_await std::move(entering);
+        if (!turn || !self)
             co_return; // the controller is gone
         // Held by this frame so that the load can end even if this object is deleted.
         const std::shared_ptr<SubtitleCatalog> catalog = m_catalog();
@@ -146,10 +140,14 @@ QCoro::Task<void> SubtitleChoices::runLoad(QString url, quint64 generation,
         co_return; // stale: the link moved on, or the controller is gone
     update([&] {
         if (failure) {
-            m_failure = withYtDlpFailureAdvice(errorText(failure), failure);
+            // yt-dlp's refusal in our words first, then the failure with what yt-dlp printed.
+            const std::optional<QString> advice = ytDlpAdvice(failure);
+            m_failure = adviceFirst(advice, errorText(failure));
             //: %1 is the reason.
-            m_error = tr("Could not load subtitle languages. Retry or turn Download subs off. %1")
-                          .arg(m_failure);
+            m_error = adviceFirst(
+                advice,
+                tr("Could not load subtitle languages. Retry or turn Download subs off. %1")
+                    .arg(errorText(failure)));
         } else {
             acceptTracks(tracks);
         }
@@ -157,7 +155,7 @@ QCoro::Task<void> SubtitleChoices::runLoad(QString url, quint64 generation,
     });
     // The error shows at once; a hint that needs yt-dlp's version (a read that can take seconds)
     // joins it once known. Waiters on the load are released after that.
-    if (failure && isFailedSubtitleListing(failure)) {
+    if (mayBeOutdatedYtDlp(failure)) {
         const std::optional<QString> shown = m_error;
         QCoro::Task<std::optional<QString>> reading = m_tools->oldYtDlpHintNow();
         const std::optional<QString> hint = co_await std::move(reading);

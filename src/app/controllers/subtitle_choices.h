@@ -6,7 +6,7 @@
 #include "controllers/subtitle_track_list_model.h"
 #include "controllers/tool_updates.h"
 #include "domain/subtitle_track.h"
-#include "services/subtitle_catalog.h"
+#include "services/ytdlp/subtitle_catalog.h"
 #include "support/async_operation.h"
 #include "support/change_announcer.h"
 

@@ -1,8 +1,8 @@
 #include "controllers/tool_setup.h"
 
 #include "controllers/tool_updates.h"
-#include "services/tool_fetcher.h"
-#include "services/tool_readiness.h"
+#include "services/tools/tool_fetcher.h"
+#include "services/tools/tool_readiness.h"
 #include "support/detached_task.h"
 #include "support/error_text.h"
 #include "support/failures.h"

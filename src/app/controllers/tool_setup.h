@@ -4,9 +4,9 @@
 // and Deno; FFmpeg too on Windows, while Linux takes it from the distribution's package).
 #pragma once
 
-#include "services/bundled_tools.h"
-#include "services/tool_inventory.h"
-#include "services/tool_releases.h"
+#include "services/tools/bundled_tools.h"
+#include "services/tools/tool_inventory.h"
+#include "services/tools/tool_releases.h"
 #include "support/tool_use_gate.h"
 
 #include <QCoroTask>

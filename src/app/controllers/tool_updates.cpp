@@ -1,6 +1,6 @@
 #include "controllers/tool_updates.h"
 
-#include "services/yt_dlp_trouble.h"
+#include "services/ytdlp/yt_dlp_trouble.h"
 #include "support/detached_task.h"
 #include "support/failures.h"
 
@@ -30,10 +30,10 @@ QCoro::Task<void> beginToolsChange(std::shared_ptr<ToolUseGate> gate,
     }
 }
 
-ToolUpdates::ToolUpdates(BundledTools tools, ToolInventory::Today today,
+ToolUpdates::ToolUpdates(std::shared_ptr<YtDlp> ytDlp, ToolInventory::Today today,
                          std::function<bool()> clipRunning, QObject *parent)
-    : QObject(parent), m_tools(std::move(tools)), m_today(std::move(today)),
-      m_clipRunning(std::move(clipRunning)) {}
+    : QObject(parent), m_ytDlp(std::move(ytDlp)), m_tools(m_ytDlp->tools()),
+      m_today(std::move(today)), m_clipRunning(std::move(clipRunning)) {}
 
 std::shared_ptr<ToolInventory> ToolUpdates::toolInventory() {
     if (!m_inventory) {
@@ -54,20 +54,16 @@ void ToolUpdates::dispose() {
         m_updater->dispose();
 }
 
-QCoro::Task<bool> ToolUpdates::enterYtDlpUse() {
-    const QPointer<ToolUpdates> self(this);
-    const std::shared_ptr<ToolUseGate> gate = m_gate;
-    while (!gate->tryEnter()) {
-        const QFuture<void> ended = gate->exclusiveEnded().future();
-        co_await ended;
-        if (!self)
-            co_return false;
+QCoro::Task<std::optional<YtDlp::Turn>> ToolUpdates::enterYtDlpUse() {
+    // Held by this frame, which may outlive this object.
+    const std::shared_ptr<YtDlp> ytDlp = m_ytDlp;
+    try {
+        QCoro::Task<YtDlp::Turn> entering = ytDlp->enter();
+        YtDlp::Turn turn = co_await std::move(entering);
+        co_return turn;
+    } catch (const StoppedFailure &) {
+        co_return std::nullopt;
     }
-    co_return true;
-}
-
-void ToolUpdates::leaveYtDlpUse() {
-    m_gate->leave();
 }
 
 QCoro::Task<std::optional<QString>> ToolUpdates::oldYtDlpHintNow() {
@@ -120,7 +116,7 @@ void ToolUpdates::setStep(const QString &step) {
 
 QCoro::Task<void> ToolUpdates::runYtDlpUpdate(AsyncOperation operation) {
     const QPointer<ToolUpdates> self(this);
-    const std::shared_ptr<ToolUseGate> gate = m_gate;
+    const std::shared_ptr<ToolUseGate> gate = m_ytDlp->gate();
     std::optional<YtDlpUpdate> result;
     try {
         QCoro::Task<void> taking = beginToolsChange(gate, [self] {

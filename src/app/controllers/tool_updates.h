@@ -3,9 +3,10 @@
 // the one gate that every use of yt-dlp passes.
 #pragma once
 
-#include "services/bundled_tools.h"
-#include "services/tool_inventory.h"
-#include "services/yt_dlp_updater.h"
+#include "services/tools/bundled_tools.h"
+#include "services/tools/tool_inventory.h"
+#include "services/ytdlp/yt_dlp.h"
+#include "services/ytdlp/yt_dlp_updater.h"
 #include "support/async_operation.h"
 #include "support/tool_use_gate.h"
 
@@ -35,17 +36,19 @@ class ToolUpdates : public QObject {
     Q_PROPERTY(QString ytDlpUpdateStep READ ytDlpUpdateStep NOTIFY ytDlpUpdateStepChanged)
 
 public:
-    // `clipRunning` tells whether a clip is being made, for the text of a waiting update.
-    ToolUpdates(BundledTools tools, ToolInventory::Today today, std::function<bool()> clipRunning,
-                QObject *parent = nullptr);
+    // `clipRunning` tells whether a clip is being made, for the text of a waiting update. An
+    // update takes `ytDlp`'s gate alone.
+    ToolUpdates(std::shared_ptr<YtDlp> ytDlp, ToolInventory::Today today,
+                std::function<bool()> clipRunning, QObject *parent = nullptr);
 
     // Reads the tools folder's tool versions; shared with the about dialog's tools section.
     [[nodiscard]] std::shared_ptr<ToolInventory> toolInventory();
 
-    // Waits until no update of yt-dlp holds it back, then counts one use of yt-dlp; false when
-    // this object went away meanwhile. Pair true with leaveYtDlpUse().
-    QCoro::Task<bool> enterYtDlpUse();
-    void leaveYtDlpUse();
+    // Every yt-dlp call of the program goes through it.
+    [[nodiscard]] const std::shared_ptr<YtDlp> &ytDlp() const { return m_ytDlp; }
+    // Waits until no update of yt-dlp holds it back, then holds one use of the tools while the
+    // turn lives; none when the tools were disposed of meanwhile.
+    QCoro::Task<std::optional<YtDlp::Turn>> enterYtDlpUse();
     // The old-yt-dlp hint for a failure that yt-dlp may have caused; none for a recent release.
     QCoro::Task<std::optional<QString>> oldYtDlpHintNow();
 
@@ -58,7 +61,7 @@ public:
     [[nodiscard]] std::optional<YtDlpUpdate> lastYtDlpUpdate() const { return m_lastUpdate; }
 
     // The gate every use of the tools passes; a change of the tools takes it alone.
-    [[nodiscard]] std::shared_ptr<ToolUseGate> toolsGate() const { return m_gate; }
+    [[nodiscard]] std::shared_ptr<ToolUseGate> toolsGate() const { return m_ytDlp->gate(); }
     // What a change of the tools waits for while a clip or a listing runs.
     [[nodiscard]] QString waitingText() const;
 
@@ -79,12 +82,11 @@ private:
     void setStep(const QString &step);
     void setState(std::optional<AsyncOperation> update, const QString &step);
 
+    std::shared_ptr<YtDlp> m_ytDlp;
     BundledTools m_tools;
     ToolInventory::Today m_today;
     std::function<bool()> m_clipRunning;
     bool m_disposed = false;
-    // Shared with the coroutines that wait on it, which may outlive this object.
-    std::shared_ptr<ToolUseGate> m_gate = std::make_shared<ToolUseGate>();
     std::shared_ptr<ToolInventory> m_inventory;
     std::shared_ptr<YtDlpUpdater> m_updater;
     std::optional<AsyncOperation> m_update;

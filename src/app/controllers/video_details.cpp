@@ -2,6 +2,7 @@
 
 #include "domain/clip_request.h"
 #include "domain/time_text.h"
+#include "services/ytdlp/yt_dlp_trouble.h"
 #include "support/detached_task.h"
 #include "support/error_text.h"
 #include "support/failures.h"
@@ -62,20 +63,11 @@ void VideoDetails::setSource(const QString &link) {
 
 QCoro::Task<VideoMetadata> VideoDetails::fetch(QString url) {
     const QPointer<VideoDetails> self(this);
-    // Held by this frame, which may outlive this object by a few events.
-    const QPointer<ToolUpdates> tools(m_tools);
     // A yt-dlp update in progress goes first.
-    QCoro::Task<bool> turn = m_tools->enterYtDlpUse();
-    const bool entered = co_await std::move(turn);
-    if (!entered || !self || m_disposed) {
-        if (entered && tools)
-            tools->leaveYtDlpUse();
+    QCoro::Task<std::optional<YtDlp::Turn>> entering = m_tools->enterYtDlpUse();
+    const std::optional<YtDlp::Turn> turn = co_await std::move(entering);
+    if (!turn || !self || m_disposed)
         throw StoppedFailure(tr("Processing was stopped."));
-    }
-    const auto leave = qScopeGuard([tools] {
-        if (tools)
-            tools->leaveYtDlpUse();
-    });
     const std::shared_ptr<SubtitleCatalog> catalog = m_catalog();
     QCoro::Task<VideoMetadata> loading = catalog->loadVideo(url);
     VideoMetadata metadata = co_await std::move(loading);
@@ -107,7 +99,9 @@ QCoro::Task<void> VideoDetails::runLoad(QString url, QString videoId, quint64 ge
         m_facts = metadata->facts;
     else
         //: %1 is the reason.
-        m_error = tr("Could not load the video's details. %1").arg(errorText(failure));
+        // yt-dlp's refusal in our words first.
+        m_error = adviceFirst(ytDlpAdvice(failure),
+                              tr("Could not load the video's details. %1").arg(errorText(failure)));
     Q_EMIT changed();
 }
 

@@ -6,7 +6,7 @@
 
 #include "controllers/tool_updates.h"
 #include "domain/video_facts.h"
-#include "services/subtitle_catalog.h"
+#include "services/ytdlp/subtitle_catalog.h"
 
 #include <QCoroTask>
 #include <QHash>

@@ -59,6 +59,7 @@ void ClipJob::resetForRetry() {
     status = ClipJobStatus::queued;
     progress.reset();
     error.reset();
+    refusal.reset();
     warning.reset();
     outputPath.reset();
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "domain/clip_request.h"
+#include "domain/yt_dlp_refusal.h"
 
 #include <QString>
 
@@ -40,6 +41,8 @@ struct ClipJob {
     ClipJobStatus status = ClipJobStatus::queued;
     std::optional<double> progress;
     std::optional<QString> error;
+    // Why yt-dlp failed, when it did: the card's sentence comes first, before `error`.
+    std::optional<YtDlpRefusalNote> refusal;
     std::optional<QString> warning;
     std::optional<QString> outputPath;
     // The video's title as the download reported it; kept through a retry.

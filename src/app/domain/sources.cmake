@@ -16,4 +16,6 @@ list(APPEND APP_SOURCES
     domain/youtube_link.cpp
     domain/youtube_link.h
     domain/youtube_link_detail.h
+    domain/yt_dlp_refusal.cpp
+    domain/yt_dlp_refusal.h
 )

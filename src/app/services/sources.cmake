@@ -1,40 +1,51 @@
-# Files of src/app/services, relative to src/app.
+# Files of src/app/services, relative to src/app, one folder per concern.
+# system/: files off the event loop, the preferences store, the language, the clipboard and the
+# desktop shell.
 list(APPEND APP_SOURCES
-    services/file_work.h services/file_work.cpp
-    services/ui_language.h services/ui_language.cpp
-    services/work_folders.h services/work_folders.cpp
-    services/source_cache.h services/source_cache.cpp
-    services/pipeline_state.h services/pipeline_state.cpp
-    services/source_probe.h services/source_probe.cpp
-    services/source_download.h services/source_download.cpp
-    services/webvtt_cues.h services/webvtt_cues.cpp
-    services/clip_subtitles.h services/clip_subtitles.cpp
-    services/clip_encoder.h services/clip_encoder.cpp
-    services/clip_check.h services/clip_check.cpp
-    services/clip_pipeline.h services/clip_pipeline.cpp)
-list(APPEND APP_SOURCES services/tool_process.h services/tool_process.cpp)
-list(APPEND APP_SOURCES services/bundled_tools.h services/bundled_tools.cpp)
-list(APPEND APP_SOURCES services/cookie_source.h services/cookie_source.cpp)
-list(APPEND APP_SOURCES services/subtitle_metadata.h services/subtitle_metadata.cpp)
-list(APPEND APP_SOURCES services/subtitle_catalog.h services/subtitle_catalog.cpp)
-list(APPEND APP_SOURCES services/preference_store.h services/preference_store.cpp)
-list(APPEND APP_SOURCES services/output_folder_preferences.h services/output_folder_preferences.cpp)
-list(APPEND APP_SOURCES services/clipboard_service.h services/clipboard_service.cpp)
-list(APPEND APP_SOURCES
-    services/tool_version.h services/tool_version.cpp
-    services/tool_inventory.h services/tool_inventory.cpp
-    services/yt_dlp_updater.h services/yt_dlp_updater.cpp
-    services/yt_dlp_trouble.h services/yt_dlp_trouble.cpp
-    services/tool_releases.h services/tool_releases.cpp
-    services/tool_readiness.h services/tool_readiness.cpp
-    services/tool_fetcher.h services/tool_fetcher.cpp)
-list(APPEND APP_SOURCES services/desktop_shell.h services/desktop_shell.cpp)
+    services/system/file_work.h services/system/file_work.cpp
+    services/system/ui_language.h services/system/ui_language.cpp
+    services/system/preference_store.h services/system/preference_store.cpp
+    services/system/output_folder_preferences.h services/system/output_folder_preferences.cpp
+    services/system/clipboard_service.h services/system/clipboard_service.cpp
+    services/system/desktop_shell.h services/system/desktop_shell.cpp)
 # The freedesktop services over D-Bus where Qt has it (not on Windows).
 if(NOT WIN32)
     find_package(Qt6 QUIET COMPONENTS DBus)
     if(Qt6DBus_FOUND)
         set(TESSARO_HAVE_DBUS ON)
-        list(APPEND APP_SOURCES services/freedesktop_shell.h services/freedesktop_shell.cpp)
+        list(APPEND APP_SOURCES
+            services/system/freedesktop_shell.h services/system/freedesktop_shell.cpp)
     endif()
 endif()
-list(APPEND APP_SOURCES services/frame_grabber.h services/frame_grabber.cpp)
+# tools/: the tools folder, running a tool, its versions, getting the missing ones.
+list(APPEND APP_SOURCES
+    services/tools/tool_process.h services/tools/tool_process.cpp
+    services/tools/bundled_tools.h services/tools/bundled_tools.cpp
+    services/tools/tool_version.h services/tools/tool_version.cpp
+    services/tools/tool_inventory.h services/tools/tool_inventory.cpp
+    services/tools/tool_releases.h services/tools/tool_releases.cpp
+    services/tools/tool_readiness.h services/tools/tool_readiness.cpp
+    services/tools/tool_fetcher.h services/tools/tool_fetcher.cpp)
+# ytdlp/: the one object every yt-dlp call goes through, what its refusals mean, the user's
+# cookies, its update, and the metadata listing (subtitle tracks and the video's facts).
+list(APPEND APP_SOURCES
+    services/ytdlp/yt_dlp.h services/ytdlp/yt_dlp.cpp
+    services/ytdlp/yt_dlp_trouble.h services/ytdlp/yt_dlp_trouble.cpp
+    services/ytdlp/cookie_source.h services/ytdlp/cookie_source.cpp
+    services/ytdlp/yt_dlp_updater.h services/ytdlp/yt_dlp_updater.cpp
+    services/ytdlp/subtitle_metadata.h services/ytdlp/subtitle_metadata.cpp
+    services/ytdlp/subtitle_catalog.h services/ytdlp/subtitle_catalog.cpp)
+# pipeline/: making one clip (work folder, cached or downloaded source, probe, subtitles, encode,
+# check, delivery) and the frame pictures.
+list(APPEND APP_SOURCES
+    services/pipeline/work_folders.h services/pipeline/work_folders.cpp
+    services/pipeline/source_cache.h services/pipeline/source_cache.cpp
+    services/pipeline/pipeline_state.h services/pipeline/pipeline_state.cpp
+    services/pipeline/source_probe.h services/pipeline/source_probe.cpp
+    services/pipeline/source_download.h services/pipeline/source_download.cpp
+    services/pipeline/webvtt_cues.h services/pipeline/webvtt_cues.cpp
+    services/pipeline/clip_subtitles.h services/pipeline/clip_subtitles.cpp
+    services/pipeline/clip_encoder.h services/pipeline/clip_encoder.cpp
+    services/pipeline/clip_check.h services/pipeline/clip_check.cpp
+    services/pipeline/clip_pipeline.h services/pipeline/clip_pipeline.cpp
+    services/pipeline/frame_grabber.h services/pipeline/frame_grabber.cpp)

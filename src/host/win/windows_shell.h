@@ -4,7 +4,7 @@
 // icon's messages come to the main window, through Qt's native event filter.
 #pragma once
 
-#include "services/desktop_shell.h"
+#include "services/system/desktop_shell.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QPointer>

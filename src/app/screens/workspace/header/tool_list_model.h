@@ -2,7 +2,7 @@
 // and its path. The four rows stay; a new reading changes them in place.
 #pragma once
 
-#include "services/tool_version.h"
+#include "services/tools/tool_version.h"
 
 #include <QAbstractListModel>
 #include <QList>

@@ -1,7 +1,7 @@
 #include "screens/workspace/header/tools_section_view_model.h"
 
 #include "controllers/tool_updates.h"
-#include "services/tool_inventory.h"
+#include "services/tools/tool_inventory.h"
 
 #include <QCoroFuture>
 

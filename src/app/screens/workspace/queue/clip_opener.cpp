@@ -1,7 +1,7 @@
 #include "screens/workspace/queue/clip_opener.h"
 
-#include "services/desktop_shell.h"
-#include "services/file_work.h"
+#include "services/system/desktop_shell.h"
+#include "services/system/file_work.h"
 #include "support/detached_task.h"
 
 #include <QDesktopServices>

@@ -3,12 +3,30 @@
 #include "domain/clip_job.h"
 #include "screens/workspace/portal_path_presentation.h"
 #include "screens/workspace/queue/clip_queue.h"
+#include "services/ytdlp/yt_dlp_trouble.h"
+#include "support/language_change.h"
 
 using namespace Qt::StringLiterals;
 
 namespace tessaro {
 
-ClipQueueListModel::ClipQueueListModel(QObject *parent) : QIdentityProxyModel(parent) {}
+ClipQueueListModel::ClipQueueListModel(QObject *parent) : QIdentityProxyModel(parent) {
+    // The sentences made here follow the language.
+    onLanguageChange(this, [this] {
+        if (rowCount() > 0)
+            Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, 0));
+    });
+}
+
+QString ClipQueueListModel::errorShown(const QModelIndex &index) const {
+    const QString error = sourceRole(index, ClipJobListModel::ErrorRole).toString();
+    const QVariantMap refusal = sourceRole(index, ClipJobListModel::RefusalRole).toMap();
+    if (error.isEmpty() || refusal.isEmpty())
+        return error;
+    const YtDlpRefusalNote note{YtDlpRefusal(refusal.value(u"kind"_s).toInt()),
+                                refusal.value(u"browser"_s).toString()};
+    return adviceFirst(ytDlpAdvice(note), error);
+}
 
 void ClipQueueListModel::setSourceModel(QAbstractItemModel *model) {
     if (QAbstractItemModel *old = sourceModel())
@@ -58,6 +76,10 @@ void ClipQueueListModel::forgetRows(int first, int last) {
 }
 
 QVariant ClipQueueListModel::data(const QModelIndex &index, int role) const {
+    // The error as the card shows it: what yt-dlp's refusal means first (its head), then the
+    // failure whole.
+    if (role == ClipJobListModel::ErrorRole && index.isValid())
+        return errorShown(index);
     if (role < StatusTextRole)
         return QIdentityProxyModel::data(index, role);
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
@@ -70,7 +92,7 @@ QVariant ClipQueueListModel::data(const QModelIndex &index, int role) const {
                                                 : std::nullopt);
     }
     case ErrorHeadRole:
-        return messageHead(sourceRole(index, ClipJobListModel::ErrorRole).toString());
+        return messageHead(errorShown(index));
     case WarningHeadRole:
         return messageHead(sourceRole(index, ClipJobListModel::WarningRole).toString());
     case OutputLabelRole:

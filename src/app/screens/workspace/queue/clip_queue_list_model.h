@@ -39,6 +39,8 @@ public:
 
 private:
     [[nodiscard]] QVariant sourceRole(const QModelIndex &index, ClipJobListModel::Role role) const;
+    // The job's error as its card shows it.
+    [[nodiscard]] QString errorShown(const QModelIndex &index) const;
     void closeBlocksWithoutMessage(const QModelIndex &first, const QModelIndex &last);
     void forgetRows(int first, int last);
 

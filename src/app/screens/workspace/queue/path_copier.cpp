@@ -1,6 +1,6 @@
 #include "screens/workspace/queue/path_copier.h"
 
-#include "services/clipboard_service.h"
+#include "services/system/clipboard_service.h"
 #include "support/error_text.h"
 
 #include <QPointer>
