@@ -1514,11 +1514,18 @@ mit Zeitangabe zum selben Video.</translation>
     </message>
 </context>
 <context>
-    <name>YtDlpTrouble</name>
+    <name>YtDlp</name>
     <message>
-        <source>The browser keeps its cookies locked while it runs (Chrome and Edge on Windows); close it, or choose Firefox or a cookies file.</source>
-        <translation>Der Browser sperrt seine Cookies, solange er läuft (Chrome und Edge unter Windows). Schließen Sie ihn, oder wählen Sie Firefox oder eine Cookie-Datei.</translation>
+        <source>Cannot read the cookies file</source>
+        <translation>Die Cookie-Datei kann nicht gelesen werden</translation>
     </message>
+    <message>
+        <source>Cannot use the cookies file</source>
+        <translation>Die Cookie-Datei kann nicht verwendet werden</translation>
+    </message>
+</context>
+<context>
+    <name>YtDlpTrouble</name>
     <message>
         <source>YouTube wants a signed-in viewer: choose your browser under &quot;Use cookies from&quot; (you must be signed in to YouTube there), then retry.</source>
         <translation>YouTube verlangt eine Anmeldung: Wählen Sie Ihren Browser unter „Cookies verwenden von“ aus (dort müssen Sie bei YouTube angemeldet sein), und versuchen Sie es dann erneut.</translation>
@@ -1550,6 +1557,43 @@ mit Zeitangabe zum selben Video.</translation>
     <message>
         <source>yt-dlp may be out of date: update it (about dialog).</source>
         <translation>yt-dlp ist möglicherweise veraltet: Aktualisieren Sie es (Dialog „Über Tessaro!“).</translation>
+    </message>
+    <message>
+        <source>YouTube has limited this connection&apos;s session for up to an hour: retry this clip later (it is not retried by itself).</source>
+        <translation>YouTube hat die Sitzung dieser Verbindung für bis zu eine Stunde begrenzt: Versuchen Sie diesen Clip später erneut (er wird nicht von selbst wiederholt).</translation>
+    </message>
+    <message>
+        <source>The video has not begun yet (a premiere or a live event): retry once it has been shown.</source>
+        <translation>Das Video hat noch nicht begonnen (eine Premiere oder ein Live-Ereignis): Versuchen Sie es erneut, sobald es gezeigt wurde.</translation>
+    </message>
+    <message>
+        <source>YouTube wants a captcha solved: play the video in your browser, choose that browser under &quot;Use cookies from&quot;, then retry.</source>
+        <translation>YouTube verlangt die Lösung eines Captchas: Spielen Sie das Video in Ihrem Browser ab, wählen Sie diesen Browser unter „Cookies verwenden aus“, und versuchen Sie es dann erneut.</translation>
+    </message>
+    <message>
+        <source>The browser&apos;s cookies could not be read (Chrome and Edge on Windows lock and encrypt them): choose Firefox or a cookies file under &quot;Use cookies from&quot;.</source>
+        <translation>Die Cookies des Browsers konnten nicht gelesen werden (Chrome und Edge sperren und verschlüsseln sie unter Windows): Wählen Sie unter „Cookies verwenden aus“ Firefox oder eine Cookie-Datei.</translation>
+    </message>
+    <message>
+        <source>%1 has no profile on this computer: choose another browser or a cookies file under &quot;Use cookies from&quot;.</source>
+        <extracomment>%1 is a browser&apos;s name (&quot;Firefox&quot;).</extracomment>
+        <translation>%1 hat auf diesem Computer kein Profil: Wählen Sie unter „Cookies verwenden aus“ einen anderen Browser oder eine Cookie-Datei.</translation>
+    </message>
+    <message>
+        <source>The browser has no profile on this computer: choose another browser or a cookies file under &quot;Use cookies from&quot;.</source>
+        <translation>Der Browser hat auf diesem Computer kein Profil: Wählen Sie unter „Cookies verwenden aus“ einen anderen Browser oder eine Cookie-Datei.</translation>
+    </message>
+    <message>
+        <source>The cookies file cannot be used: export it again as a Netscape-format cookies.txt (not JSON) and choose it under &quot;Use cookies from&quot;.</source>
+        <translation>Die Cookie-Datei kann nicht verwendet werden: Exportieren Sie sie erneut als cookies.txt im Netscape-Format (nicht JSON), und wählen Sie sie unter „Cookies verwenden aus“.</translation>
+    </message>
+    <message>
+        <source>There is no connection to YouTube: check the internet connection, then retry.</source>
+        <translation>Keine Verbindung zu YouTube: Prüfen Sie die Internetverbindung, und versuchen Sie es dann erneut.</translation>
+    </message>
+    <message>
+        <source>yt-dlp could not solve YouTube&apos;s challenge: update it (about dialog).</source>
+        <translation>yt-dlp konnte die Prüfaufgabe von YouTube nicht lösen: Aktualisieren Sie es (Dialog „Über Tessaro!“).</translation>
     </message>
 </context>
 <context>

@@ -2,9 +2,9 @@
 
 #include "controllers/clip_controller.h"
 #include "controls/accessible_controls.h"
+#include "services/pipeline/work_folders.h"
 #include "services/system/desktop_shell.h"
 #include "services/system/ui_language.h"
-#include "services/pipeline/work_folders.h"
 #include "theme/app_theme.h"
 
 #include <QCoreApplication>

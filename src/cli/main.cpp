@@ -6,8 +6,8 @@
 #include "tool_commands.h"
 
 #include "app_main.h"
-#include "services/system/ui_language.h"
 #include "services/pipeline/work_folders.h"
+#include "services/system/ui_language.h"
 #include "support/process_end.h"
 
 #include <QCoreApplication>

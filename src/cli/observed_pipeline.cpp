@@ -6,8 +6,8 @@ ObservedPipeline::ObservedPipeline(std::unique_ptr<ClipPipeline> inner, WarningC
     : m_inner(std::move(inner)), m_observer(std::move(observer)) {}
 
 QCoro::Task<QString> ObservedPipeline::run(ClipRequestPtr request, Observer observer) {
-    observer.warning = [tap = m_observer, inner = std::move(observer.warning)](
-                           const QString &message) {
+    observer.warning = [tap = m_observer,
+                        inner = std::move(observer.warning)](const QString &message) {
         tap(message);
         if (inner)
             inner(message);

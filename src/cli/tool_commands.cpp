@@ -142,11 +142,10 @@ int runToolCommand(CommandLine::Action action) {
         [](CommandLine::Action chosen) -> QCoro::Task<void> {
             int exitCode = 1;
             try {
-                QCoro::Task<int> command = chosen == CommandLine::Action::tools
-                                               ? printTools(BundledTools())
-                                           : chosen == CommandLine::Action::getTools
-                                               ? getTools(BundledTools())
-                                               : updateYtDlp(BundledTools());
+                QCoro::Task<int> command =
+                    chosen == CommandLine::Action::tools      ? printTools(BundledTools())
+                    : chosen == CommandLine::Action::getTools ? getTools(BundledTools())
+                                                              : updateYtDlp(BundledTools());
                 exitCode = co_await std::move(command);
             } catch (const std::exception &failure) {
                 printError(QString::fromLocal8Bit(failure.what()));

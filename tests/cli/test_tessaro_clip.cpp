@@ -12,8 +12,8 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -378,9 +378,9 @@ private Q_SLOTS:
             << QStringList{u"--subs"_s, u"en"_s}
             << QJsonObject{{u"exitCode"_s, 1}, {u"stderr"_s, u"ERROR: Private video\n"_s}}
             << u"Could not load subtitle languages. Retry, or leave out --subs to clip without "
-               u"subtitles. Unable to load subtitle choices. Retry this video.: ERROR: Private "
-               u"video\n  Only some viewers may watch this video; cookies of an account that can "
-               u"watch it may help."_s;
+               u"subtitles. Only some viewers may watch this video; cookies of an account that "
+               u"can watch it may help.\n  Unable to load subtitle choices. Retry this video.: "
+               u"ERROR: Private video"_s;
     }
     void refusesSubtitlesItCannotEmbed() {
         QFETCH(QStringList, codes);
@@ -509,33 +509,37 @@ private Q_SLOTS:
         QCOMPARE(leftoverWorkFolders(), QStringList());
     }
 
+    // Our sentence first, then the failure whole with what yt-dlp printed.
     void reportsAFailedDownload() {
+        const QString unavailable = u"ERROR: [youtube] "_s + videoId + u": Video unavailable"_s;
         m_fake->setScenario(
-            {{u"download"_s,
-              QJsonObject{{u"exitCode"_s, 1}, {u"stderr"_s, u"ERROR: Video unavailable\n"_s}}}});
+            {{u"download"_s, QJsonObject{{u"exitCode"_s, 1}, {u"stderr"_s, unavailable + u'\n'}}}});
         const QString out = home(u"out"_s);
         const Run result = run({u"-e"_s, u"2"_s, u"-o"_s, out, watchUrl});
         QCOMPARE(result.exitCode, 1);
         QCOMPARE(result.out, QString());
-        QVERIFY2(result.err.endsWith(u"Failed\nerror: Download failed: ERROR: Video unavailable\n"
-                                     u"  The video is no longer on YouTube.\n"_s),
+        QVERIFY2(result.err.endsWith(u"Failed\nerror: The video is no longer on YouTube.\n"
+                                     u"  Download failed: "_s +
+                                     unavailable + u'\n'),
                  qPrintable(result.err));
         QCOMPARE(clipsIn(out), QStringList());
         QCOMPARE(leftoverWorkFolders(), QStringList());
     }
 
     // YouTube's bot check fails the clip with the sentence; the same command with a browser's
-    // cookies makes it. A cookies file is handed over by its path, never shown.
+    // cookies makes it. A cookies file is read, never shown nor changed.
     void botCheckFailsUntilGivenCookies() {
         QJsonObject signedIn = download();
         signedIn.insert(u"requiresCookies"_s, true);
-        m_fake->setScenario({{u"download"_s, signedIn}});
+        m_fake->setScenario(
+            {{u"download"_s, signedIn}, {u"browserProfiles"_s, QJsonArray{u"firefox"_s}}});
         const QString out = home(u"out"_s);
         const Run refused = run({u"-e"_s, u"2"_s, u"-o"_s, out, watchUrl});
         QCOMPARE(refused.exitCode, 1);
-        QVERIFY2(refused.err.endsWith(
-                     u"\n  YouTube wants a signed-in viewer: choose your browser under \"Use "
-                     u"cookies from\" (you must be signed in to YouTube there), then retry.\n"_s),
+        QVERIFY2(refused.err.contains(
+                     u"\nerror: YouTube wants a signed-in viewer: choose your browser under "
+                     u"\"Use cookies from\" (you must be signed in to YouTube there), then "
+                     u"retry.\n  Download failed: ERROR: [youtube] "_s),
                  qPrintable(refused.err));
 
         const Run made = run(
@@ -550,12 +554,17 @@ private Q_SLOTS:
         file.write(
             "# Netscape HTTP Cookie File\n.youtube.com\tTRUE\t/\tTRUE\t0\tSID\tsecret-value\n");
         file.close();
-        m_fake->setScenario({{u"download"_s, QJsonObject{{u"failure"_s, u"age-check"_s}}}});
+        m_fake->setScenario({{u"download"_s, QJsonObject{{u"failure"_s, u"age-check"_s}}},
+                             {u"browserProfiles"_s, QJsonArray{u"firefox"_s}}});
         // Another video: the first one's source is in the cache now.
         const Run aged = run({u"--cookies"_s, cookies, u"-e"_s, u"2"_s, u"-o"_s, out,
                               u"https://www.youtube.com/watch?v=Zz9876_-AbC"_s});
         QCOMPARE(aged.exitCode, 1);
-        QVERIFY(m_fake->calls().last().contains(cookies));
+        // yt-dlp reads a private copy (and rewrites that one): the user's file stays as it was.
+        const QStringList call = m_fake->calls().last();
+        QVERIFY(call.contains(u"--cookies"_s) && !call.contains(cookies));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().endsWith("\tSID\tsecret-value\n"));
         QVERIFY2(aged.err.contains(u"The video is age-restricted"_s), qPrintable(aged.err));
         QVERIFY(!aged.err.contains(u"secret-value"_s) && !aged.out.contains(u"secret-value"_s));
     }
@@ -563,16 +572,15 @@ private Q_SLOTS:
     // The hint comes after the pipeline's warnings; the error line stays the pipeline's own.
     void hintsAtAnOldYtDlpAfterAFailedDownload() {
         m_fake->setYtDlpVersion(u"2024.04.09"_s);
-        m_fake->setScenario(
-            {{u"download"_s,
-              QJsonObject{{u"exitCode"_s, 1}, {u"stderr"_s, u"ERROR: Video unavailable\n"_s}}}});
+        m_fake->setScenario({{u"download"_s, QJsonObject{{u"failure"_s, u"forbidden"_s}}}});
         const Run result = run({u"-e"_s, u"2"_s, u"-o"_s, home(u"out"_s), watchUrl});
         QCOMPARE(result.exitCode, 1);
         static const QRegularExpression hinted(
             u"\nwarning: The yt-dlp in the tools folder is \\d+ days old \\(version "
             u"2024\\.04\\.09\\)[^\n]*tessaro-clip --update-yt-dlp\\.\n"
-            u"error: Download failed: ERROR: Video unavailable\n"
-            u"  The video is no longer on YouTube.\n$"_s);
+            u"error: yt-dlp may be out of date: update it \\(about dialog\\)\\.\n"
+            u"  Download failed: ERROR: unable to download video data: HTTP Error 403: "
+            u"Forbidden\n(?:  [^\n]*\n)*$"_s);
         QVERIFY2(hinted.match(result.err).hasMatch(), qPrintable(result.err));
     }
 

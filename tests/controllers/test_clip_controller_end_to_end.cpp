@@ -125,30 +125,33 @@ private Q_SLOTS:
         c.add(request(u"bbbbbbbbbbb"_s));
         const QList<ClipJobPtr> jobs = c.jobs();
         QTRY_COMPARE_WITH_TIMEOUT(jobs[0]->status, ClipJobStatus::failed, 30000);
-        QCOMPARE(jobs[0]->error, u"Download failed: ERROR: [youtube] aaaaaaaaaaa: Video "
-                                 u"unavailable\nThe video is no longer on YouTube."_s);
+        QCOMPARE(jobs[0]->error,
+                 u"Download failed: ERROR: [youtube] aaaaaaaaaaa: Video unavailable"_s);
+        QCOMPARE(jobs[0]->refusal, (YtDlpRefusalNote{YtDlpRefusal::removed, {}}));
         QCOMPARE(jobs[0]->progress, std::nullopt);
         QCOMPARE(jobs[0]->outputPath, std::nullopt);
-        QVERIFY(jobs[1]->status != ClipJobStatus::queued || c.isDraining());
+        // The failure ends one job, not the queue.
+        QVERIFY(c.isDraining());
         QTRY_COMPARE_WITH_TIMEOUT(jobs[1]->status, ClipJobStatus::completed, 30000);
         QCOMPARE(entries(m_out->path()), QStringList({u"bbbbbbbbbbb_0-1.mkv"_s}));
         QCOMPARE(m_mostRunning, 1);
     }
 
-    // YouTube's bot check: the job fails with yt-dlp's message and the sentence; once the user
-    // has chosen a browser, Retry downloads with its cookies and makes the clip.
+    // YouTube's bot check: the job fails with yt-dlp's message and the refusal's kind; once the
+    // user has chosen a browser, Retry downloads with its cookies and makes the clip.
     void botCheckFailsUntilCookiesAreChosen() {
         QJsonObject signedIn = download();
         signedIn.insert(u"requiresCookies"_s, true);
-        m_fake->setScenario(QJsonObject{{u"download"_s, signedIn}});
+        m_fake->setScenario(QJsonObject{{u"download"_s, signedIn},
+                                        {u"browserProfiles"_s, QJsonArray{u"firefox"_s}}});
         ClipController &c = *m_controller;
         c.add(request(u"aaaaaaaaaaa"_s));
         const ClipJobPtr job = c.jobs().first();
         QTRY_COMPARE_WITH_TIMEOUT(job->status, ClipJobStatus::failed, 30000);
         const QJsonObject botCheck = test::ytDlpFailureSamples().value(u"bot-check"_s).toObject();
-        QCOMPARE(job->error, u"Download failed: "_s +
-                                 botCheck.value(u"stderr"_s).toString().trimmed() + u'\n' +
-                                 botCheck.value(u"advice"_s).toString());
+        QCOMPARE(job->error,
+                 u"Download failed: "_s + botCheck.value(u"stderr"_s).toString().trimmed());
+        QCOMPARE(job->refusal, (YtDlpRefusalNote{YtDlpRefusal::botCheck, {}}));
         QVERIFY(!m_fake->calls().first().contains(u"--cookies-from-browser"_s));
 
         // As the menu would, without remembering it in the settings the other tests share.
@@ -156,6 +159,7 @@ private Q_SLOTS:
         c.retry(job);
         QTRY_COMPARE_WITH_TIMEOUT(job->status, ClipJobStatus::completed, 30000);
         QCOMPARE(job->error, std::nullopt);
+        QCOMPARE(job->refusal, std::nullopt);
         const QStringList retried = m_fake->calls().last();
         const qsizetype common = m_fake->tools().ytDlpArguments().size();
         QCOMPARE(retried.mid(common, 2), (QStringList{u"--cookies-from-browser"_s, u"firefox"_s}));
@@ -189,11 +193,8 @@ private Q_SLOTS:
         QVERIFY2(seen.contains(u"waiting"_s), qPrintable(seen.join(u' ')));
         QCOMPARE(job->status, secondRefused ? ClipJobStatus::failed : ClipJobStatus::completed);
         QVERIFY(job->warning.value_or(QString()).contains(u"trying again in a minute"_s));
-        if (secondRefused) {
-            QVERIFY(job->error.value_or(QString()).endsWith(
-                u"\nYouTube is limiting requests from your connection; wait a few minutes, then "
-                u"retry."_s));
-        }
+        if (secondRefused)
+            QCOMPARE(job->refusal, (YtDlpRefusalNote{YtDlpRefusal::tooManyRequests, {}}));
     }
 
     // Stop ends the wait at once: the job is stopped, not tried again.

@@ -1,5 +1,6 @@
 // The subtitle choices of the clip form, over a fake catalog whose loads the test answers.
 #include "controller_fakes.h"
+#include "services/ytdlp/yt_dlp.h"
 #include "test_support.h"
 
 #include <QSignalSpy>
@@ -188,13 +189,15 @@ private Q_SLOTS:
         ControllerHarness h;
         ClipController &c = *h.controller;
         const AsyncOperation load = c.loadSubtitles(videoA);
-        h.catalog->loads[0].result.reject(ToolFailure(
-            u"Unable to load subtitle choices. Retry this video."_s, {}, u"HTTP Error 429"_s));
+        h.catalog->loads[0].result.reject(YtDlpFailure(
+            YtDlpCall::listing, {YtDlpRefusal::tooManyRequests, {}},
+            u"Unable to load subtitle choices. Retry this video."_s, u"HTTP Error 429"_s));
         QTRY_VERIFY(!load.isRunning());
-        const QString error = u"Could not load subtitle languages. Retry or turn Download subs "
-                              u"off. Unable to load subtitle choices. Retry this video.: HTTP "
-                              u"Error 429\nYouTube is limiting requests from your connection; "
-                              u"wait a few minutes, then retry."_s;
+        // The refusal in our words first.
+        const QString error = u"YouTube is limiting requests from your connection; wait a few "
+                              u"minutes, then retry.\nCould not load subtitle languages. Retry or "
+                              u"turn Download subs off. Unable to load subtitle choices. Retry "
+                              u"this video.: HTTP Error 429"_s;
         QCOMPARE(c.subtitleError(), error);
         QVERIFY(!c.subtitlesLoaded());
         QVERIFY(!c.isSubtitleLoading());

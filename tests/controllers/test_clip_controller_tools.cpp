@@ -87,12 +87,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("warning"); // empty: none
         const QString botCheck = u"ERROR: [youtube] aaaaaaaaaaa: Sign in to confirm you're not a "
                                  u"bot\n"_s;
-        // The sentence the failure table adds on a line of its own.
-        const QString botAdvice = u"\nYouTube wants a signed-in viewer: choose your browser under "
-                                  u"\"Use cookies from\" (you must be signed in to YouTube "
-                                  u"there), then retry."_s;
         const QString subtitleWarning =
             u"Some manual subtitles could not be downloaded; continuing with available tracks.\n"
+            u"yt-dlp may be out of date: update it (about dialog).\n"
             u"ERROR: Unable to download video subtitles for 'en': HTTP Error 403: Forbidden\n"
             u"Subtitles are unavailable; the clip will have no subtitles."_s;
         const QJsonObject failedSubtitles =
@@ -101,11 +98,10 @@ private Q_SLOTS:
 
         QTest::addRow("failed download, old yt-dlp")
             << QJsonObject{{u"download"_s, failure(botCheck)}} << false << u"2025.07.21"_s
-            << int(ClipJobStatus::failed) << u"Download failed: "_s + botCheck.trimmed() + botAdvice
-            << oldHint;
+            << int(ClipJobStatus::failed) << u"Download failed: "_s + botCheck.trimmed() << oldHint;
         QTest::addRow("failed download, recent yt-dlp")
             << QJsonObject{{u"download"_s, failure(botCheck)}} << false << u"2025.10.16"_s
-            << int(ClipJobStatus::failed) << u"Download failed: "_s + botCheck.trimmed() + botAdvice
+            << int(ClipJobStatus::failed) << u"Download failed: "_s + botCheck.trimmed()
             << QString();
         QTest::addRow("saved clip, old yt-dlp")
             << QJsonObject{{u"download"_s, download()}} << false << u"2025.07.21"_s
@@ -158,15 +154,32 @@ private Q_SLOTS:
     }
 
     // After the Part's own message and the failure, on the same line.
+    // The refusal's sentence comes first; an old yt-dlp is named only where an update may help
+    // (not for a private video).
     void hintsAtAnOldYtDlpWhenTheSubtitleListingFailed_data() {
+        QTest::addColumn<QString>("printed");
         QTest::addColumn<QString>("installed");
+        QTest::addColumn<QString>("advice");
         QTest::addColumn<QString>("hint");
-        QTest::addRow("old yt-dlp") << u"2025.07.21"_s << u' ' + oldHint;
-        QTest::addRow("recent yt-dlp") << u"2025.12.01"_s << QString();
+        const QString botCheck =
+            u"ERROR: [youtube] aaaaaaaaaaa: Sign in to confirm you’re not a bot"_s;
+        const QString botAdvice = u"YouTube wants a signed-in viewer: choose your browser under "
+                                  u"\"Use cookies from\" (you must be signed in to YouTube "
+                                  u"there), then retry."_s;
+        QTest::addRow("bot check, old yt-dlp")
+            << botCheck << u"2025.07.21"_s << botAdvice << u' ' + oldHint;
+        QTest::addRow("bot check, recent yt-dlp")
+            << botCheck << u"2025.12.01"_s << botAdvice << QString();
+        QTest::addRow("private video, old yt-dlp")
+            << u"ERROR: [youtube] aaaaaaaaaaa: Private video"_s << u"2025.07.21"_s
+            << u"Only some viewers may watch this video; cookies of an account that can watch "
+               u"it may help."_s
+            << QString();
     }
     void hintsAtAnOldYtDlpWhenTheSubtitleListingFailed() {
+        QFETCH(QString, printed);
         QFETCH(QString, installed);
-        m_fake->setScenario({{u"metadata"_s, failure(u"ERROR: Private video\n"_s)}});
+        m_fake->setScenario({{u"metadata"_s, failure(printed + u'\n')}});
         m_fake->setYtDlpVersion(installed);
         const std::unique_ptr<ClipController> controller = realController();
         // The first error shown, and whether the loading bar had stopped by then.
@@ -180,11 +193,12 @@ private Q_SLOTS:
         });
         const AsyncOperation load = controller->loadSubtitles(u"https://youtu.be/aaaaaaaaaaa"_s);
         QTRY_VERIFY_WITH_TIMEOUT(!load.isRunning(), 60000);
+        QFETCH(QString, advice);
         QFETCH(QString, hint);
-        const QString error = u"Could not load subtitle languages. Retry or turn Download subs "
-                              u"off. Unable to load subtitle choices. Retry this video.: ERROR: "
-                              u"Private video\nOnly some viewers may watch this video; cookies "
-                              u"of an account that can watch it may help."_s;
+        const QString error = advice +
+                              u"\nCould not load subtitle languages. Retry or turn Download subs "
+                              u"off. Unable to load subtitle choices. Retry this video.: "_s +
+                              printed;
         QCOMPARE(controller->subtitleError().value_or(QString()), error + hint);
         // The error shows at once, the loading bar gone; the hint joins it when it is known.
         QCOMPARE(firstError, std::optional<QString>(error));

@@ -55,12 +55,10 @@ private Q_SLOTS:
         QTest::addColumn<bool>("wanted");
         QTest::addColumn<bool>("titled");
         QTest::addColumn<QString>("notification"); // empty: none
-        QTest::addRow("saved, window behind")
-            << u"saved"_s << false << true << true
-            << u"Clip saved: Ein Lied | aaaaaaaaaaa_0-10.mkv"_s;
-        QTest::addRow("saved, no title yet")
-            << u"saved"_s << false << true << false
-            << u"Clip saved: aaaaaaaaaaa | aaaaaaaaaaa_0-10.mkv"_s;
+        QTest::addRow("saved, window behind") << u"saved"_s << false << true << true
+                                              << u"Clip saved: Ein Lied | aaaaaaaaaaa_0-10.mkv"_s;
+        QTest::addRow("saved, no title yet") << u"saved"_s << false << true << false
+                                             << u"Clip saved: aaaaaaaaaaa | aaaaaaaaaaa_0-10.mkv"_s;
         QTest::addRow("failed, window behind")
             << u"failed"_s << false << true << true
             << u"Clip failed: Ein Lied | Download failed: ERROR: unavailable"_s;
@@ -88,8 +86,8 @@ private Q_SLOTS:
         if (ending == u"saved"_s)
             h.pipeline->complete(0, u"/home/me/Clips/aaaaaaaaaaa_0-10.mkv"_s);
         else if (ending == u"failed"_s)
-            h.pipeline->fail(0, ToolFailure(u"Download failed"_s, {},
-                                            u"ERROR: unavailable\nsecond line"_s));
+            h.pipeline->fail(
+                0, ToolFailure(u"Download failed"_s, {}, u"ERROR: unavailable\nsecond line"_s));
         else
             h.controller->queue()->stopJob(u"1"_s);
         QTRY_VERIFY(isFinished(h.controller->jobs()[0]->status));
@@ -140,8 +138,8 @@ private Q_SLOTS:
     // On by default; the choice is remembered for the next start.
     void theSettingIsRemembered() {
         // Earlier tests chose too: start from nothing stored.
-        QVERIFY(test::runTask(preferenceStore::write(DesktopPresence::notifyKey, QVariant()))
-                    .finished);
+        QVERIFY(
+            test::runTask(preferenceStore::write(DesktopPresence::notifyKey, QVariant())).finished);
         ControllerHarness h;
         RecordingShell shell;
         {
@@ -174,8 +172,8 @@ private Q_SLOTS:
         // A preferences file of its own (none that the earlier tests' stores have read), its place
         // taken by a folder: every write fails.
         QCoreApplication::setApplicationName(u"TessaroPresenceUnwritable"_s);
-        const auto restoreName = qScopeGuard(
-            [] { QCoreApplication::setApplicationName(u"TessaroPresenceTest"_s); });
+        const auto restoreName =
+            qScopeGuard([] { QCoreApplication::setApplicationName(u"TessaroPresenceTest"_s); });
         const QString file = m_config.filePath(u"Morvane/TessaroPresenceUnwritable.conf"_s);
         QVERIFY(QDir().mkpath(file));
         ControllerHarness h;

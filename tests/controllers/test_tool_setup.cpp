@@ -95,9 +95,10 @@ private Q_SLOTS:
                      u"yt-dlp is missing or not working, so clips cannot be made yet."_s);
         QSignalSpy ready(&setup, &ToolSetup::toolsReady);
         QStringList progress;
-        connect(&setup, &ToolSetup::changed, &setup,
-                [&] { if (setup.isGetting() && !setup.progressText().isEmpty())
-                          progress << setup.progressText(); });
+        connect(&setup, &ToolSetup::changed, &setup, [&] {
+            if (setup.isGetting() && !setup.progressText().isEmpty())
+                progress << setup.progressText();
+        });
         setup.getTools();
         QVERIFY(setup.isGetting());
         QTRY_COMPARE(ready.size(), 1);
@@ -244,8 +245,8 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("received");
         QTest::addColumn<qint64>("total");
         QTest::addColumn<QString>("text");
-        QTest::addRow("size known") << qint64(3'100'000) << qint64(12'400'000)
-                                    << u"3.1 MB of 12.4 MB"_s;
+        QTest::addRow("size known")
+            << qint64(3'100'000) << qint64(12'400'000) << u"3.1 MB of 12.4 MB"_s;
         QTest::addRow("size unknown") << qint64(3'100'000) << qint64(-1) << u"3.1 MB"_s;
         QTest::addRow("nothing yet") << qint64(0) << qint64(12'400'000) << u"0 bytes of 12.4 MB"_s;
     }

@@ -420,22 +420,24 @@ BOT_CHECK_SENTENCE = ("YouTube wants a signed-in viewer: choose your browser und
 
 
 def step_failing_job_and_retry(p):
-    """YouTube's bot check: the card's error keeps yt-dlp's message and ends with the sentence;
-    the user picks a browser under "Use cookies from" in the settings, and Retry makes the clip
+    """YouTube's bot check: the card's error reads our sentence first and keeps yt-dlp's message
+    whole below it; the user picks a browser under "Use cookies from" in the settings, and Retry makes the clip
     with that browser's cookies."""
-    p.set_scenario({**SCENARIO, "download": {**SOURCE, "requiresCookies": True}})
+    p.set_scenario({**SCENARIO, "download": {**SOURCE, "requiresCookies": True},
+                    "browserProfiles": ["firefox"]})
     p.select_all_and_type("YouTube URL", f"https://www.youtube.com/watch?v={OTHER_VIDEO}")
     p.click(p.find("Create clip", "push button"))
     p.find(f"{OTHER_VIDEO}, Failed", "panel", deadline=3 * DEADLINE)
     error = p.find("Error, closed", "push button")
-    if not error.description.startswith("Download failed: ERROR: [youtube]"):
+    if error.description != BOT_CHECK_SENTENCE:
         raise StepFailed(f"the error block's head reads {error.description!r}")
     p.click(error)
     p.find("Error, open", "push button")
     message = wait_for("the error's whole text", lambda: pyatspi.findDescendant(
         p.app, lambda n: n is not None and n.name == "Error" and n.description), DEADLINE)
-    if not message.description.endswith("\n" + BOT_CHECK_SENTENCE):
-        raise StepFailed(f"the error does not end with the sentence: {message.description!r}")
+    if not message.description.startswith(BOT_CHECK_SENTENCE + "\nDownload failed: ERROR: [youtube]"):
+        raise StepFailed(f"the error is not the sentence, then yt-dlp's message: "
+                         f"{message.description!r}")
 
     p.click(p.find("Settings", "push button"))
     p.click(p.find("Use cookies from"))

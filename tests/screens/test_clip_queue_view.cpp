@@ -204,8 +204,8 @@ private Q_SLOTS:
                 QCOMPARE(inCard(row.id, u"removeButton"_s)->isVisible(), row.remove);
                 QCOMPARE(inCard(row.id, u"retryButton"_s)->isVisible(), row.retry);
                 QCOMPARE(inCard(row.id, u"progressBar"_s)->isVisible(), row.progress);
-                for (const char *pathAction : {"copyPathButton", "openClipButton",
-                                               "showInFolderButton"})
+                for (const char *pathAction :
+                     {"copyPathButton", "openClipButton", "showInFolderButton"})
                     QCOMPARE(inCard(row.id, QString::fromLatin1(pathAction))->isVisible(),
                              row.copy);
                 QCOMPARE(inCard(row.id, u"stopButton"_s)->isVisible(), row.stop);
@@ -499,8 +499,7 @@ private Q_SLOTS:
         QTest::mouseMove(m_view.get(), {m_view->width() - 2, m_view->height() - 2});
         QTRY_VERIFY_WITH_TIMEOUT(!tipText->isVisible(), deadline);
         QAccessibleInterface *cardInfo = QAccessible::queryAccessibleInterface(card(u"1"_s));
-        QCOMPARE(cardInfo->text(QAccessible::Name),
-                 title + u", aaaaaaaaaaa, Downloading"_s);
+        QCOMPARE(cardInfo->text(QAccessible::Name), title + u", aaaaaaaaaaa, Downloading"_s);
 
         // A second job, stopped while it downloads.
         pipeline().complete(0, u"/home/me/Clips/aaaaaaaaaaa_90-120.mkv"_s);
@@ -519,14 +518,14 @@ private Q_SLOTS:
                      metrics.horizontalAdvance(markup) - 1,
                  qPrintable(shortHeading->property("contentWidth").toString()));
 
-        AppTheme *theme = m_view->engine()->singletonInstance<AppTheme *>(
-            qmlTypeId("Tessaro", 1, 0, "AppTheme"));
+        AppTheme *theme =
+            m_view->engine()->singletonInstance<AppTheme *>(qmlTypeId("Tessaro", 1, 0, "AppTheme"));
         for (const bool dark : {false, true}) {
             theme->setDarkWithoutTransition(dark);
             const QImage frame = test::grabFrame(*m_view, deadline);
             QVERIFY(!frame.isNull());
-            QVERIFY(frame.save(test::rendersFolder() + u"/clip-queue-titles-%1.png"_s.arg(
-                                                          dark ? u"dark"_s : u"light"_s)));
+            QVERIFY(frame.save(test::rendersFolder() +
+                               u"/clip-queue-titles-%1.png"_s.arg(dark ? u"dark"_s : u"light"_s)));
             // The stopped status in its own colour.
             QQuickItem *status = inCard(u"2"_s, u"statusLabel"_s);
             QCOMPARE(status->property("color").value<QColor>(),

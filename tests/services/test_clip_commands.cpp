@@ -2,8 +2,8 @@
 #include "services/pipeline/clip_check.h"
 #include "services/pipeline/clip_encoder.h"
 #include "services/pipeline/clip_subtitles.h"
-#include "services/system/file_work.h"
 #include "services/pipeline/source_download.h"
+#include "services/system/file_work.h"
 #include "services/ytdlp/yt_dlp.h"
 
 #include <QDir>
@@ -134,8 +134,8 @@ private Q_SLOTS:
                                              << u"one two three [31m four"_s;
         QTest::addRow("empty") << QByteArray("\n") << QString();
         // yt-dlp prints it once for each format it downloads, appending.
-        QTest::addRow("once per format") << QByteArray("Never Gonna\nNever Gonna\n")
-                                         << u"Never Gonna"_s;
+        QTest::addRow("once per format")
+            << QByteArray("Never Gonna\nNever Gonna\n") << u"Never Gonna"_s;
         QTest::addRow("breaks, twice") << QByteArray("one\ntwo\none\ntwo\n") << u"one two"_s;
         QTest::addRow("Windows line ends, twice") << QByteArray("Song\r\nSong\r\n") << u"Song"_s;
     }
@@ -199,7 +199,8 @@ private Q_SLOTS:
                  << u"/w%%/captions-automatic.%(ext)s"_s << u"--"_s
                  << u"https://www.youtube.com/watch?v=abcdefghijk"_s;
         QCOMPARE(subtitleArguments(request(0, 10), u"/w%"_s, true, tracks), expected);
-        const QStringList manual = subtitleArguments(request(0, 10), u"/w"_s, false, tracks.mid(0, 1));
+        const QStringList manual =
+            subtitleArguments(request(0, 10), u"/w"_s, false, tracks.mid(0, 1));
         QVERIFY(manual.contains(u"--write-subs"_s));
         QVERIFY(manual.contains(u"--no-write-auto-subs"_s));
         QVERIFY(manual.contains(u"/w/captions-manual.%(ext)s"_s));

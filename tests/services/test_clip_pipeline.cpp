@@ -163,8 +163,7 @@ class TestClipPipeline : public QObject {
     }
 
     test::Outcome<QString> run(ClipPipeline &pipeline, ClipRequestPtr clip, Recorder &recorder) {
-        return test::runTask(
-            pipeline.run(clip, recorder.observer()), 120000);
+        return test::runTask(pipeline.run(clip, recorder.observer()), 120000);
     }
 
     // The work folder and every other trace of a run are gone from the temporary folder.

@@ -93,12 +93,18 @@ private Q_SLOTS:
         // Loud uncompressed noise makes it 30 MB: much more than the sockets on both sides hold,
         // so that what the server sent is close to what ffmpeg read.
         m_video = m_served.filePath(u"video.mov"_s);
-        QVERIFY(runFfmpeg({u"-f"_s, u"lavfi"_s, u"-i"_s,
-                           u"testsrc=size=640x360:rate=25:duration=20"_s, u"-f"_s, u"lavfi"_s,
-                           u"-i"_s, u"anoisesrc=d=20:r=192000"_s, u"-ac"_s, u"2"_s, u"-c:v"_s,
-                           u"libx264"_s, u"-preset"_s, u"ultrafast"_s, u"-g"_s, u"25"_s,
-                           u"-pix_fmt"_s, u"yuv420p"_s, u"-c:a"_s, u"pcm_s32le"_s, u"-movflags"_s,
-                           u"+faststart"_s, m_video}));
+        QVERIFY(runFfmpeg({u"-f"_s,        u"lavfi"_s,
+                           u"-i"_s,        u"testsrc=size=640x360:rate=25:duration=20"_s,
+                           u"-f"_s,        u"lavfi"_s,
+                           u"-i"_s,        u"anoisesrc=d=20:r=192000"_s,
+                           u"-ac"_s,       u"2"_s,
+                           u"-c:v"_s,      u"libx264"_s,
+                           u"-preset"_s,   u"ultrafast"_s,
+                           u"-g"_s,        u"25"_s,
+                           u"-pix_fmt"_s,  u"yuv420p"_s,
+                           u"-c:a"_s,      u"pcm_s32le"_s,
+                           u"-movflags"_s, u"+faststart"_s,
+                           m_video}));
         m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_server.start(u"python3"_s, {qEnvironmentVariable("TESSARO_SOURCE_DIR") +
                                           u"/tests/support/release-server.py"_s,

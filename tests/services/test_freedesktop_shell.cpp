@@ -91,17 +91,16 @@ class TestFreedesktopShell : public QObject {
     QDBusConnection client() { return QDBusConnection(u"client"_s); }
 
     void invokeAction(uint id, const QString &key) {
-        QDBusMessage signal = QDBusMessage::createSignal(
-            u"/org/freedesktop/Notifications"_s, u"org.freedesktop.Notifications"_s,
-            u"ActionInvoked"_s);
+        QDBusMessage signal =
+            QDBusMessage::createSignal(u"/org/freedesktop/Notifications"_s,
+                                       u"org.freedesktop.Notifications"_s, u"ActionInvoked"_s);
         signal << id << key;
         QVERIFY(services().send(signal));
     }
 
 private Q_SLOTS:
     void initTestCase() {
-        m_daemon.start(u"dbus-daemon"_s,
-                       {u"--session"_s, u"--nofork"_s, u"--print-address=1"_s});
+        m_daemon.start(u"dbus-daemon"_s, {u"--session"_s, u"--nofork"_s, u"--print-address=1"_s});
         if (!m_daemon.waitForStarted(10000))
             QSKIP("dbus-daemon is not installed");
         QTRY_VERIFY_WITH_TIMEOUT(m_daemon.canReadLine() || m_daemon.waitForReadyRead(100), 10000);
@@ -210,8 +209,10 @@ private Q_SLOTS:
         shell.showInFolder(path);
         if (fileManager) {
             QTRY_COMPARE(m_fileManager.shown.size(), 1);
-            QCOMPARE(m_fileManager.shown[0],
-                     QStringList{u"file:///home/me/My%20Clips/%C3%BCn%C3%AF%20%E6%97%A5%E6%9C%AC_0-10.mkv"_s});
+            QCOMPARE(
+                m_fileManager.shown[0],
+                QStringList{
+                    u"file:///home/me/My%20Clips/%C3%BCn%C3%AF%20%E6%97%A5%E6%9C%AC_0-10.mkv"_s});
             QTest::qWait(100);
             QVERIFY(opened.urls.isEmpty());
         } else {

@@ -214,7 +214,8 @@ private Q_SLOTS:
         m_fake->setScenario(QJsonObject{
             {u"metadata"_s,
              writeMetadata(
-                 u"{\"subtitles\":{\"en\":[{\"ext\":\"vtt\",\"url\":\"https://a/en\"}]}}"_s)}});
+                 u"{\"subtitles\":{\"en\":[{\"ext\":\"vtt\",\"url\":\"https://a/en\"}]}}"_s)},
+            {u"browserProfiles"_s, QJsonArray{u"chrome"_s}}});
         const auto ytDlp = std::make_shared<YtDlp>(m_fake->tools());
         SubtitleCatalog catalog(ytDlp);
         const auto outcome = load(catalog, u"youtu.be/aB3dE5gH7jK?t=42"_s);

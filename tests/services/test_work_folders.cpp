@@ -56,9 +56,8 @@ private Q_SLOTS:
         const QString liveName = QFileInfo(liveFolder).fileName();
         const QString ownName = QFileInfo(own.path).fileName();
         const QString listingName = QFileInfo(listing.path).fileName();
-        QStringList kept{liveName,    liveName + u".lock"_s,    ownName,
-                         ownName + u".lock"_s, listingName, listingName + u".lock"_s,
-                         u"unrelated"_s};
+        QStringList kept{liveName,    liveName + u".lock"_s,    ownName,       ownName + u".lock"_s,
+                         listingName, listingName + u".lock"_s, u"unrelated"_s};
         kept.sort();
         QCOMPARE(entries(temp.path()), kept);
 

@@ -32,8 +32,7 @@ private Q_SLOTS:
         }
         // Letter case as other yt-dlp versions and sites print it.
         QTest::addRow("too many requests, lower case")
-            << u"ERROR: unable to download video data: too many requests"_s
-            << u"tooManyRequests"_s;
+            << u"ERROR: unable to download video data: too many requests"_s << u"tooManyRequests"_s;
         QTest::addRow("empty") << QString() << u"unknown"_s;
     }
 
@@ -68,14 +67,13 @@ private Q_SLOTS:
         const auto outdated = std::make_exception_ptr(YtDlpFailure(
             YtDlpCall::listing, {YtDlpRefusal::outOfDate, {}}, u"yt-dlp failed"_s, u"403"_s));
         QVERIFY(mayBeOutdatedYtDlp(outdated));
-        QVERIFY(mayBeOutdatedYtDlp(std::make_exception_ptr(
-            TimeoutFailure(u"timed out"_s, std::chrono::microseconds(1)))));
+        QVERIFY(mayBeOutdatedYtDlp(
+            std::make_exception_ptr(TimeoutFailure(u"timed out"_s, std::chrono::microseconds(1)))));
 
         const QString printed = u"ERROR: [youtube] dQw4w9WgXcQ: Video unavailable"_s;
-        for (const auto &other : {std::make_exception_ptr(ToolFailure(u"Encoding failed"_s, {},
-                                                                      printed)),
-                                  std::make_exception_ptr(FormatFailure(printed)),
-                                  std::exception_ptr()}) {
+        for (const auto &other :
+             {std::make_exception_ptr(ToolFailure(u"Encoding failed"_s, {}, printed)),
+              std::make_exception_ptr(FormatFailure(printed)), std::exception_ptr()}) {
             QVERIFY(!ytDlpAdvice(other));
             QVERIFY(!ytDlpRefusalOf(other));
             QVERIFY(!mayBeOutdatedYtDlp(other));

@@ -53,7 +53,6 @@ public:
         WarningCallback onWarning;
         TitleCallback onTitle;
         Pending<QString> result;
-
     };
 
     // "prune", "clear" and "run:<videoId>" in call order.
@@ -76,8 +75,11 @@ public:
         record(u"run:"_s + request->videoId());
         if (disposed)
             throw StateFailure(u"Processing was stopped."_s);
-        runs.append(Run{request, std::move(observer.progress), std::move(observer.warning),
-                        std::move(observer.title), {}});
+        runs.append(Run{request,
+                        std::move(observer.progress),
+                        std::move(observer.warning),
+                        std::move(observer.title),
+                        {}});
         const QFuture<QString> result = runs.last().result.future();
         co_return co_await result;
     }
@@ -300,11 +302,9 @@ struct ControllerHarness {
     bool startNextJob(int timeoutMs) {
         const qsizetype before = pipeline ? pipeline->runs.size() : 0;
         const auto hasHeldPrune = [this] {
-            return pipeline && std::any_of(pipeline->maintenance.cbegin(),
-                                           pipeline->maintenance.cend(),
-                                           [](const Pending<bool> &held) {
-                                               return !held.isSettled();
-                                           });
+            return pipeline &&
+                   std::any_of(pipeline->maintenance.cbegin(), pipeline->maintenance.cend(),
+                               [](const Pending<bool> &held) { return !held.isSettled(); });
         };
         if (!QTest::qWaitFor(hasHeldPrune, timeoutMs))
             return false;

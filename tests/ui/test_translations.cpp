@@ -205,8 +205,9 @@ class TestTranslations : public QObject {
     // False when the item called `name` is not shown in time; the failure is printed.
     bool click(const QString &name) {
         QQuickItem *target = nullptr;
-        if (!QTest::qWaitFor([&] { return isShown(target = findItem(m_view->contentItem(), name)); },
-                             deadline)) {
+        if (!QTest::qWaitFor(
+                [&] { return isShown(target = findItem(m_view->contentItem(), name)); },
+                deadline)) {
             qWarning().noquote() << name << u"is not shown"_s;
             return false;
         }
@@ -270,13 +271,20 @@ private Q_SLOTS:
             qScopeGuard([&pseudo] { QCoreApplication::removeTranslator(&pseudo); });
         fillQueue();
         // What the test gave the window, and names that are no prose.
-        const QStringList data{u"aaaaaaaaaaa"_s, u"bbbbbbbbbbb"_s, u"ccccccccccc"_s,
-                               u"ddddddddddd"_s, u"eeeeeeeeeee"_s,
+        const QStringList data{u"aaaaaaaaaaa"_s,
+                               u"bbbbbbbbbbb"_s,
+                               u"ccccccccccc"_s,
+                               u"ddddddddddd"_s,
+                               u"eeeeeeeeeee"_s,
                                u"A warning from the pipeline"_s,
                                u"An error from the pipeline"_s,
                                u"/tmp/clips/bbbbbbbbbbb.mkv"_s,
                                u"bbbbbbbbbbb.mkv"_s,
-                               u"Tessaro!"_s, u"yt-dlp"_s, u"ffmpeg"_s, u"ffprobe"_s, u"deno"_s,
+                               u"Tessaro!"_s,
+                               u"yt-dlp"_s,
+                               u"ffmpeg"_s,
+                               u"ffprobe"_s,
+                               u"deno"_s,
                                u"English"_s,
                                u"Deutsch"_s};
         const QString suffix = size.width() >= 1000 ? u"-wide"_s : u"-compact"_s;
@@ -329,12 +337,13 @@ private Q_SLOTS:
     void german() {
         QFETCH(ThemeMode, themeMode);
         QFETCH(QSize, size);
-        QVERIFY(showWindow(size, [] { uiLanguage::apply(u"de"_s); }, themeMode));
+        QVERIFY(showWindow(
+            size, [] { uiLanguage::apply(u"de"_s); }, themeMode));
         fillQueue();
         const QImage frame = grabFrame(*m_view, deadline);
         QVERIFY(!frame.isNull());
-        QVERIFY(frame.save(rendersFolder() + u"/german-%1.png"_s.arg(QString::fromLatin1(
-                                                   QTest::currentDataTag()))));
+        QVERIFY(frame.save(rendersFolder() +
+                           u"/german-%1.png"_s.arg(QString::fromLatin1(QTest::currentDataTag()))));
         QList<ShownText> texts;
         collectTexts(m_view->contentItem(), texts);
         QStringList cut;
@@ -356,8 +365,8 @@ private Q_SLOTS:
             << QString() << QStringList{u"de-AT"_s, u"en-US"_s} << u"de"_s;
         QTest::addRow("the system's, first one spoken")
             << QString() << QStringList{u"fr-FR"_s, u"de"_s} << u"de"_s;
-        QTest::addRow("the system's, none spoken") << QString() << QStringList{u"fr-FR"_s}
-                                                   << u"en"_s;
+        QTest::addRow("the system's, none spoken")
+            << QString() << QStringList{u"fr-FR"_s} << u"en"_s;
         QTest::addRow("the C locale") << QString() << QStringList{u"C"_s} << u"en"_s;
         QTest::addRow("a stored choice without translation")
             << u"xx"_s << QStringList{u"de_DE"_s} << u"de"_s;

@@ -34,8 +34,8 @@ namespace {
 std::string utf8(const std::wstring &text) {
     if (text.empty())
         return {};
-    const int size =
-        WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0, nullptr, nullptr);
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0,
+                                         nullptr, nullptr);
     std::string out(size_t(size), '\0');
     WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), out.data(), size, nullptr,
                         nullptr);
@@ -286,14 +286,30 @@ private:
                 error("unterminated escape");
             const char e = m_text[m_pos++];
             switch (e) {
-            case '"': out += '"'; break;
-            case '\\': out += '\\'; break;
-            case '/': out += '/'; break;
-            case 'b': out += '\b'; break;
-            case 'f': out += '\f'; break;
-            case 'n': out += '\n'; break;
-            case 'r': out += '\r'; break;
-            case 't': out += '\t'; break;
+            case '"':
+                out += '"';
+                break;
+            case '\\':
+                out += '\\';
+                break;
+            case '/':
+                out += '/';
+                break;
+            case 'b':
+                out += '\b';
+                break;
+            case 'f':
+                out += '\f';
+                break;
+            case 'n':
+                out += '\n';
+                break;
+            case 'r':
+                out += '\r';
+                break;
+            case 't':
+                out += '\t';
+                break;
             case 'u': {
                 unsigned code = hex4();
                 // A surrogate pair is one character.
@@ -308,7 +324,8 @@ private:
                 appendUtf8(out, code);
                 break;
             }
-            default: error("bad escape");
+            default:
+                error("bad escape");
             }
         }
     }
@@ -323,13 +340,27 @@ std::string jsonArray(const std::vector<std::string> &values) {
         out += '"';
         for (const unsigned char c : values[i]) {
             switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            case '\b': out += "\\b"; break;
-            case '\f': out += "\\f"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
             default:
                 if (c < 0x20) {
                     char escaped[8];
@@ -406,8 +437,8 @@ void makeFolders(const std::wstring &folder) {
 }
 
 bool isAbsolute(const std::wstring &path) {
-    return (path.size() >= 2 && path[1] == L':') || (!path.empty() && (path[0] == L'\\' ||
-                                                                        path[0] == L'/'));
+    return (path.size() >= 2 && path[1] == L':') ||
+           (!path.empty() && (path[0] == L'\\' || path[0] == L'/'));
 }
 
 // --- Arguments ----------------------------------------------------------------------------------
@@ -435,21 +466,64 @@ bool hasOption(const std::vector<std::string> &options, const char *name) {
 // yt-dlp refuses any other before it does anything (usage and "no such option", exit code 2),
 // also beside --version: the tools check counts on that.
 const std::map<std::string, int> knownOptions = {
-    {"--version", 0}, {"--update-to", 1}, {"-U", 0}, {"--update", 0}, {"--no-update", 0},
-    {"--ignore-config", 0}, {"--no-plugin-dirs", 0}, {"--no-remote-components", 0},
-    {"--ffmpeg-location", 1}, {"--no-js-runtimes", 0}, {"--js-runtimes", 1},
-    {"--no-playlist", 0}, {"--no-overwrites", 0}, {"--fixup", 1}, {"--socket-timeout", 1},
-    {"--retries", 1}, {"--fragment-retries", 1}, {"--match-filter", 1}, {"--match-filters", 1},
-    {"--newline", 0}, {"--progress", 0}, {"--progress-template", 1}, {"-f", 1}, {"--format", 1},
-    {"-S", 1}, {"--format-sort", 1}, {"-o", 1}, {"--output", 1}, {"--print-to-file", 2},
-    {"-O", 1}, {"--print", 1}, {"-g", 0}, {"--get-url", 0}, {"-j", 0}, {"--dump-json", 0},
-    {"-J", 0}, {"--dump-single-json", 0}, {"-s", 0}, {"--simulate", 0},
-    {"--skip-download", 0}, {"--write-info-json", 0}, {"--write-subs", 0},
-    {"--write-auto-subs", 0}, {"--no-write-subs", 0}, {"--no-write-auto-subs", 0},
-    {"--sub-langs", 1}, {"--sub-format", 1}, {"--sleep-subtitles", 1}, {"--sleep-requests", 1},
-    {"--cookies", 1}, {"--cookies-from-browser", 1}, {"--no-cookies", 0},
-    {"--no-cookies-from-browser", 0}, {"-q", 0}, {"--quiet", 0}, {"--no-warnings", 0},
-    {"-v", 0}, {"--verbose", 0},
+    {"--version", 0},
+    {"--update-to", 1},
+    {"-U", 0},
+    {"--update", 0},
+    {"--no-update", 0},
+    {"--ignore-config", 0},
+    {"--no-plugin-dirs", 0},
+    {"--no-remote-components", 0},
+    {"--ffmpeg-location", 1},
+    {"--no-js-runtimes", 0},
+    {"--js-runtimes", 1},
+    {"--no-playlist", 0},
+    {"--no-overwrites", 0},
+    {"--fixup", 1},
+    {"--socket-timeout", 1},
+    {"--retries", 1},
+    {"--fragment-retries", 1},
+    {"--match-filter", 1},
+    {"--match-filters", 1},
+    {"--newline", 0},
+    {"--progress", 0},
+    {"--progress-template", 1},
+    {"-f", 1},
+    {"--format", 1},
+    {"-S", 1},
+    {"--format-sort", 1},
+    {"-o", 1},
+    {"--output", 1},
+    {"--print-to-file", 2},
+    {"-O", 1},
+    {"--print", 1},
+    {"-g", 0},
+    {"--get-url", 0},
+    {"-j", 0},
+    {"--dump-json", 0},
+    {"-J", 0},
+    {"--dump-single-json", 0},
+    {"-s", 0},
+    {"--simulate", 0},
+    {"--skip-download", 0},
+    {"--write-info-json", 0},
+    {"--write-subs", 0},
+    {"--write-auto-subs", 0},
+    {"--no-write-subs", 0},
+    {"--no-write-auto-subs", 0},
+    {"--sub-langs", 1},
+    {"--sub-format", 1},
+    {"--sleep-subtitles", 1},
+    {"--sleep-requests", 1},
+    {"--cookies", 1},
+    {"--cookies-from-browser", 1},
+    {"--no-cookies", 0},
+    {"--no-cookies-from-browser", 0},
+    {"-q", 0},
+    {"--quiet", 0},
+    {"--no-warnings", 0},
+    {"-v", 0},
+    {"--verbose", 0},
 };
 
 void refuseUnknownOptions(const std::vector<std::string> &options) {
@@ -464,7 +538,8 @@ void refuseUnknownOptions(const std::vector<std::string> &options) {
         const auto known = knownOptions.find(name);
         if (known == knownOptions.end()) {
             writeOut(stderr, "Usage: yt-dlp [OPTIONS] URL [URL...]\n\nyt-dlp: error: no such "
-                             "option: " + name + "\n");
+                             "option: " +
+                                 name + "\n");
             ExitProcess(2);
         }
         i += 1 + (equals == std::string::npos ? size_t(known->second) : 0);
@@ -1509,9 +1584,9 @@ const std::wstring kindsLogName = L"yt-dlp.kinds.log";
 // right; returns how many calls of this kind came before it. An update call in a tools folder that
 // cannot be written goes unlogged, as the update then fails for want of that folder anyway.
 int logCall(const std::vector<std::string> &argv, const std::string &kind) {
-    const HANDLE log = CreateFileW(beside(logName).c_str(), FILE_APPEND_DATA,
-                                   FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
-                                   FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE log =
+        CreateFileW(beside(logName).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (log == INVALID_HANDLE_VALUE && kind == "update")
         return 0;
     if (log == INVALID_HANDLE_VALUE)
@@ -1829,11 +1904,11 @@ void writeInfoJson(const Json &action, const std::string &tmpl,
 void printToFiles(const std::vector<std::string> &options, const Json &action) {
     if (!action.has("title"))
         return;
-    static const char *const moments[] = {"pre_process", "after_filter", "video", "before_dl",
-                                          "post_process", "after_move", "after_video", "playlist"};
+    static const char *const moments[] = {"pre_process", "after_filter", "video",
+                                          "before_dl",   "post_process", "after_move",
+                                          "after_video", "playlist"};
     const std::string *selector = optionValue(options, "--format", "-f");
-    const int formats =
-        selector ? int(std::count(selector->begin(), selector->end(), ',')) + 1 : 1;
+    const int formats = selector ? int(std::count(selector->begin(), selector->end(), ',')) + 1 : 1;
     for (size_t i = 0; i + 2 < options.size(); ++i) {
         if (options[i] != "--print-to-file")
             continue;
@@ -1856,8 +1931,7 @@ void printToFiles(const std::vector<std::string> &options, const Json &action) {
         for (int n = when == "video" ? formats : 1; n > 0; --n) {
             writeOut(stdout, "[info] Writing '" + tmpl + "' to: " + file + "\n");
             makeFolders(folderOf(wide(file)));
-            writeFile(wide(file), expand(tmpl, {{"title", action.text("title")}}) + "\r\n",
-                      L"ab");
+            writeFile(wide(file), expand(tmpl, {{"title", action.text("title")}}) + "\r\n", L"ab");
         }
     }
 }

@@ -85,9 +85,8 @@ std::shared_ptr<ClipPipeline> ClipController::pipeline() {
 
 std::shared_ptr<SubtitleCatalog> ClipController::subtitleCatalog() {
     if (!m_subtitleCatalog) {
-        m_subtitleCatalog = m_services.makeCatalog
-                                ? m_services.makeCatalog(m_ytDlp)
-                                : std::make_unique<SubtitleCatalog>(m_ytDlp);
+        m_subtitleCatalog = m_services.makeCatalog ? m_services.makeCatalog(m_ytDlp)
+                                                   : std::make_unique<SubtitleCatalog>(m_ytDlp);
     }
     return m_subtitleCatalog;
 }

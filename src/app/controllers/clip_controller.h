@@ -18,11 +18,11 @@
 #include "controllers/video_details.h"
 #include "domain/clip_job.h"
 #include "domain/subtitle_track.h"
-#include "services/tools/bundled_tools.h"
 #include "services/pipeline/clip_pipeline.h"
 #include "services/system/output_folder_preferences.h"
-#include "services/ytdlp/subtitle_catalog.h"
+#include "services/tools/bundled_tools.h"
 #include "services/tools/tool_inventory.h"
+#include "services/ytdlp/subtitle_catalog.h"
 #include "support/async_operation.h"
 #include "support/library_export.h"
 
@@ -126,9 +126,7 @@ public:
     }
     [[nodiscard]] bool isSubtitleLoading() const { return m_subtitles->isLoading(); }
     [[nodiscard]] std::optional<AsyncOperation> subtitleLoad() const { return m_subtitles->load(); }
-    [[nodiscard]] std::optional<QString> subtitleFailure() const {
-        return m_subtitles->failure();
-    }
+    [[nodiscard]] std::optional<QString> subtitleFailure() const { return m_subtitles->failure(); }
     // What keeps a request with subtitles from being made once the languages were asked for: they
     // could not be loaded, or some are offered and none is chosen. Each front end words it.
     enum class SubtitleProblem { none, notLoaded, noneChosen };

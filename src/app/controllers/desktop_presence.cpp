@@ -50,11 +50,12 @@ void DesktopPresence::setNotifyWhenClipsFinish(bool notify) {
     m_notify = notify;
     Q_EMIT notifyWhenClipsFinishChanged();
     Q_EMIT changed();
-    m_settingWriter.write(this, [this] { return QVariant(m_notify); },
-                          [this](const QString &message) {
-                              if (!m_disposed)
-                                  Q_EMIT settingNotSaved(message);
-                          });
+    m_settingWriter.write(
+        this, [this] { return QVariant(m_notify); },
+        [this](const QString &message) {
+            if (!m_disposed)
+                Q_EMIT settingNotSaved(message);
+        });
 }
 
 std::optional<DesktopPresence::Notification> DesktopPresence::notificationFor(const ClipJob &job) {

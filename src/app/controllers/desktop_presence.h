@@ -22,8 +22,8 @@ class DesktopPresence : public QObject {
     QML_UNCREATABLE("The controller owns the desktop presence.")
 
     // Whether the program's window is the active one; the screen keeps it current.
-    Q_PROPERTY(bool windowActive READ isWindowActive WRITE setWindowActive NOTIFY
-                   windowActiveChanged)
+    Q_PROPERTY(
+        bool windowActive READ isWindowActive WRITE setWindowActive NOTIFY windowActiveChanged)
     Q_PROPERTY(bool notifyWhenClipsFinish READ notifiesWhenClipsFinish WRITE
                    setNotifyWhenClipsFinish NOTIFY notifyWhenClipsFinishChanged)
 

@@ -3,9 +3,9 @@
 #include "domain/clip_request.h"
 #include "domain/time_text.h"
 #include "services/system/file_work.h"
+#include "services/ytdlp/yt_dlp_trouble.h"
 #include "support/detached_task.h"
 #include "support/error_text.h"
-#include "services/ytdlp/yt_dlp_trouble.h"
 #include "support/failures.h"
 
 #include <QCoroFuture>

@@ -145,9 +145,8 @@ QCoro::Task<void> SubtitleChoices::runLoad(QString url, quint64 generation,
             m_failure = adviceFirst(advice, errorText(failure));
             //: %1 is the reason.
             m_error = adviceFirst(
-                advice,
-                tr("Could not load subtitle languages. Retry or turn Download subs off. %1")
-                    .arg(errorText(failure)));
+                advice, tr("Could not load subtitle languages. Retry or turn Download subs off. %1")
+                            .arg(errorText(failure)));
         } else {
             acceptTracks(tracks);
         }

@@ -136,8 +136,8 @@ QCoro::Task<void> ToolSetup::runGet() {
     try {
         QCoro::Task<void> taking = beginToolsChange(gate, [self] {
             if (self)
-                self->setProgress(
-                    tr("Waiting for the running clip or subtitle listing to finish…"), -1);
+                self->setProgress(tr("Waiting for the running clip or subtitle listing to finish…"),
+                                  -1);
         });
         co_await std::move(taking);
         QCoro::Task<void> fetching = fetcher->fetchAll();

@@ -150,7 +150,7 @@ QCoro::Task<void> ToolUpdates::runYtDlpUpdate(AsyncOperation operation) {
     }
     if (!m_disposed && !result) {
         YtDlpUpdate unexpected;
-        unexpected.path = m_tools.executable(u"yt-dlp"_s);
+        unexpected.path = m_ytDlp->executable();
         //: Why an update of yt-dlp failed; follows the failure's first words.
         unexpected.detail = tr("the update stopped unexpectedly.");
         result = unexpected;

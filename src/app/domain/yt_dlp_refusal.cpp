@@ -45,8 +45,9 @@ QString name(YtDlpRefusal refusal) {
 }
 
 bool mayBeOutdatedYtDlp(YtDlpRefusal refusal) {
-    return refusal == YtDlpRefusal::unknown || refusal == YtDlpRefusal::challengeNotSolved ||
-           refusal == YtDlpRefusal::outOfDate;
+    // YouTube asks older clients more often to sign in.
+    return refusal == YtDlpRefusal::unknown || refusal == YtDlpRefusal::botCheck ||
+           refusal == YtDlpRefusal::challengeNotSolved || refusal == YtDlpRefusal::outOfDate;
 }
 
 } // namespace tessaro

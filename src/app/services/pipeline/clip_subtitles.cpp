@@ -97,10 +97,10 @@ QCoro::Task<bool> downloadPass(PipelineStatePtr state, ClipRunPtr run, bool auto
 
     std::exception_ptr failure;
     try {
-        QCoro::Task<YtDlpResult> running = state->ytDlp->run(
-            YtDlpCall::subtitlePass,
-            subtitleArguments(*run->request, run->workFolder, automatic, tracks),
-            std::move(options));
+        QCoro::Task<YtDlpResult> running =
+            state->ytDlp->run(YtDlpCall::subtitlePass,
+                              subtitleArguments(*run->request, run->workFolder, automatic, tracks),
+                              std::move(options));
         const YtDlpResult result = co_await std::move(running);
         state->ensureRunning();
         const QString errors = result.output.stderrText.trimmed();
@@ -169,8 +169,8 @@ QString subtitleLanguageList(const SubtitleTrackList &tracks) {
     return patterns.join(u',');
 }
 
-QStringList subtitleArguments(const ClipRequest &request, const QString &workFolder,
-                              bool automatic, const SubtitleTrackList &tracks) {
+QStringList subtitleArguments(const ClipRequest &request, const QString &workFolder, bool automatic,
+                              const SubtitleTrackList &tracks) {
     QStringList arguments;
     arguments << u"--no-playlist"_s << u"--skip-download"_s << u"--socket-timeout"_s << u"30"_s
               << u"--retries"_s << u"0"_s << u"--sleep-subtitles"_s << u"5"_s

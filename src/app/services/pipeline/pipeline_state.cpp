@@ -7,8 +7,8 @@ using namespace Qt::StringLiterals;
 namespace tessaro {
 
 PipelineState::PipelineState(std::shared_ptr<YtDlp> ytDlp, QString cacheLocation)
-    : ytDlp(std::move(ytDlp)), tools(this->ytDlp->tools()), stop(std::make_shared<std::atomic<bool>>(false)),
-      cache(std::move(cacheLocation), stop) {}
+    : ytDlp(std::move(ytDlp)), tools(this->ytDlp->tools()),
+      stop(std::make_shared<std::atomic<bool>>(false)), cache(std::move(cacheLocation), stop) {}
 
 PipelineState::PipelineState(BundledTools tools, QString cacheLocation)
     : PipelineState(std::make_shared<YtDlp>(std::move(tools)), std::move(cacheLocation)) {}

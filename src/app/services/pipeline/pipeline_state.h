@@ -5,12 +5,12 @@
 #pragma once
 
 #include "domain/clip_request.h"
-#include "services/tools/bundled_tools.h"
 #include "services/pipeline/clip_pipeline.h"
-#include "services/ytdlp/yt_dlp.h"
-#include "services/system/file_work.h"
 #include "services/pipeline/source_cache.h"
+#include "services/system/file_work.h"
+#include "services/tools/bundled_tools.h"
 #include "services/tools/tool_process.h"
+#include "services/ytdlp/yt_dlp.h"
 #include "support/error_text.h"
 
 #include <QList>

@@ -94,7 +94,8 @@ int sweepDead(const QString &parent) {
     }
     // Locks whose run died between taking the lock and making its folder.
     for (const QString &name : folder.entryList(
-             {prefix() + u"*.lock"_s, catalogPrefix() + u"*.lock"_s, cookiesPrefix() + u"*.lock"_s}, QDir::Files)) {
+             {prefix() + u"*.lock"_s, catalogPrefix() + u"*.lock"_s, cookiesPrefix() + u"*.lock"_s},
+             QDir::Files)) {
         const QString path = folder.filePath(name.chopped(5));
         if (!QFileInfo::exists(path))
             takeIfDead(path);

@@ -1,8 +1,9 @@
 // The work folders of clip runs ("yt-clip-*" in the temp folder), of subtitle listings
-// ("tessaro-catalog-*") and of yt-dlp calls' cookie copies ("tessaro-cookies-*"). Each run holds a lock beside its folder for as long as it lasts, so that what a run left behind when it died (a crash, a kill, a
-// power cut) can be told from what a live run uses, in this process or in another copy of the
-// program, and removed: its work folder, which can hold a whole downloaded source, and the hidden
-// partial clip it was writing into an output folder.
+// ("tessaro-catalog-*") and of yt-dlp calls' cookie copies ("tessaro-cookies-*"). Each run holds a
+// lock beside its folder for as long as it lasts, so that what a run left behind when it died (a
+// crash, a kill, a power cut) can be told from what a live run uses, in this process or in another
+// copy of the program, and removed: its work folder, which can hold a whole downloaded source, and
+// the hidden partial clip it was writing into an output folder.
 #pragma once
 
 #include <QString>

@@ -51,7 +51,8 @@ void removeRecursively(const QString &path);
 
 // Streams `from` into `to` (created or truncated) through one 256 KiB buffer, checking `stop`
 // before and after every read, and returns once the copy is on the disk. A stop raises
-// StoppedFailure("Processing was stopped."). The output is closed before the input, also on failure.
+// StoppedFailure("Processing was stopped."). The output is closed before the input, also on
+// failure.
 void copyFile(const QString &from, const QString &to, const StopFlag &stop);
 
 // Gives the file `from` the name `to` in one step, never replacing what is there: false when `to`

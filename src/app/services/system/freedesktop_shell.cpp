@@ -51,8 +51,7 @@ void FreedesktopShell::showInFolder(const QString &path) {
     QDBusMessage call = QDBusMessage::createMethodCall(fileManagerService, fileManagerPath,
                                                        fileManagerService, u"ShowItems"_s);
     call << QStringList{QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)} << QString();
-    auto *watcher =
-        new QDBusPendingCallWatcher(m_bus.asyncCall(call, showItemsTimeoutMs), this);
+    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call, showItemsTimeoutMs), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
             [path](QDBusPendingCallWatcher *finished) {
                 finished->deleteLater();
@@ -72,8 +71,8 @@ void FreedesktopShell::notify(const QString &summary, const QString &body) {
     }
     if (std::exchange(m_askingCapabilities, true))
         return;
-    auto *watcher = new QDBusPendingCallWatcher(
-        m_bus.asyncCall(notificationsCall(u"GetCapabilities"_s)), this);
+    auto *watcher =
+        new QDBusPendingCallWatcher(m_bus.asyncCall(notificationsCall(u"GetCapabilities"_s)), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
             [this](QDBusPendingCallWatcher *finished) {
                 finished->deleteLater();

@@ -49,8 +49,8 @@ const QString preferenceKey = u"language"_s;
 
 QList<Language> available() {
     QList<Language> languages;
-    const QStringList files = QDir(uiTranslationsFolder)
-                                  .entryList({u"tessaro_*.qm"_s}, QDir::Files, QDir::Name);
+    const QStringList files =
+        QDir(uiTranslationsFolder).entryList({u"tessaro_*.qm"_s}, QDir::Files, QDir::Name);
     for (const QString &file : files) {
         const QString code = file.mid(8, file.size() - 8 - 3);
         // CLDR's name for "en" is "American English"; the menu offers the language itself.

@@ -13,8 +13,8 @@ namespace tessaro::uiLanguage {
 extern const QString preferenceKey;
 
 struct Language {
-    QString code;  // "en", "de": the name of its translation, tessaro_<code>.qm
-    QString name;  // in the language itself: "English", "Deutsch"
+    QString code; // "en", "de": the name of its translation, tessaro_<code>.qm
+    QString name; // in the language itself: "English", "Deutsch"
 };
 
 // The languages there is a translation for, English first, then by code.

@@ -1,7 +1,7 @@
 #include "services/tools/tool_fetcher.h"
 
-#include "services/tools/bundled_tools.h"
 #include "services/system/file_work.h"
+#include "services/tools/bundled_tools.h"
 #include "services/tools/tool_process.h"
 #include "services/tools/tool_version.h"
 #include "support/async_operation.h"

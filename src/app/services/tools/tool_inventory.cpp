@@ -172,7 +172,7 @@ QCoro::Task<QList<ToolStatus>> ToolInventory::checkAll() {
 
 QCoro::Task<ToolStatus> ToolInventory::ytDlp() {
     const std::shared_ptr<Private> self = d;
-    const FileStamp stamp = stampOf(self->tools.executable(u"yt-dlp"_s));
+    const FileStamp stamp = stampOf(self->ytDlp->executable());
     if (self->ytDlpStatus && self->ytDlpStamp == stamp) {
         self->ensureActive();
         ToolStatus cached = *self->ytDlpStatus;

@@ -51,8 +51,9 @@ public:
     ToolProcess(const ToolProcess &) = delete;
     ToolProcess &operator=(const ToolProcess &) = delete;
 
-    // Raises StoppedFailure ("Processing was stopped."), StateFailure ("A tool is already running."),
-    // ToolFailure (cannot start) or TimeoutFailure. A non-zero exit code is not a failure here.
+    // Raises StoppedFailure ("Processing was stopped."), StateFailure ("A tool is already
+    // running."), ToolFailure (cannot start) or TimeoutFailure. A non-zero exit code is not a
+    // failure here.
     QCoro::Task<ToolResult> run(QString executable, QStringList arguments,
                                 LineCallback onStdout = {},
                                 std::optional<std::chrono::milliseconds> timeout = {});

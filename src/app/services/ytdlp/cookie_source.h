@@ -45,8 +45,8 @@ struct CookieBrowser {
     bool installed = false;
 };
 
-// The browsers yt-dlp reads on this platform (Safari only on macOS), those with a profile folder
-// on this machine first, each group in the usual order.
+// The browsers yt-dlp reads on this platform (Safari only on macOS), those where yt-dlp finds a
+// cookie database on this machine first (`installed`), each group in the usual order.
 [[nodiscard]] QList<CookieBrowser> cookieBrowsers();
 
 } // namespace tessaro

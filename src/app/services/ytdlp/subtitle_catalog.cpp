@@ -1,11 +1,11 @@
 #include "services/ytdlp/subtitle_catalog.h"
 
 #include "domain/clip_request.h"
-#include "services/system/file_work.h"
-#include "services/ytdlp/subtitle_metadata.h"
-#include "services/tools/tool_process.h"
-#include "services/ytdlp/yt_dlp.h"
 #include "services/pipeline/work_folders.h"
+#include "services/system/file_work.h"
+#include "services/tools/tool_process.h"
+#include "services/ytdlp/subtitle_metadata.h"
+#include "services/ytdlp/yt_dlp.h"
 #include "support/failures.h"
 
 #include <QCoreApplication>

@@ -9,6 +9,7 @@
 #include <QCoroFuture>
 #include <QDir>
 #include <QLockFile>
+#include <QRegularExpression>
 
 #include <filesystem>
 
@@ -51,6 +52,15 @@ CookieCopy privateCookieCopy(const QString &original) {
         throw fileWork::failure(YtDlpTexts::tr("Cannot read the cookies file"), original, error);
     }
     return {std::move(folder), copy};
+}
+
+// yt-dlp quotes a line of a cookies file that it cannot read: the user's secret, kept out of
+// what the program shows and keeps.
+QString withoutCookieLines(QString printed) {
+    static const QRegularExpression quoted(
+        u"(skipping cookie file entry due to [^:\\n]*: |invalid Netscape format cookies file "
+        u"'[^\\n]*?': )'[^\\n]*"_s);
+    return printed.replace(quoted, u"\\1'…'"_s);
 }
 
 } // namespace
@@ -216,6 +226,10 @@ QCoro::Task<YtDlpResult> YtDlp::execute(std::shared_ptr<Private> self, YtDlpCall
     }
     if (failure)
         std::rethrow_exception(failure);
+    if (cookies.kind() == CookieSource::Kind::file) {
+        result.output.stdoutText = withoutCookieLines(result.output.stdoutText);
+        result.output.stderrText = withoutCookieLines(result.output.stderrText);
+    }
     result.refusal.kind =
         ytDlpRefusalIn(result.output.stderrText + u'\n' + result.output.stdoutText);
     if (cookies.kind() == CookieSource::Kind::browser)

@@ -73,8 +73,7 @@ const std::vector<std::pair<YtDlpRefusal, QRegularExpression>> &refusalTable() {
                  u"is no longer available")},
         // Since 2025 yt-dlp names the 429 only in its warnings; the error that ends the call is
         // "Failed to extract any player response".
-        {YtDlpRefusal::tooManyRequests,
-         printed(u"HTTP(?: Error)?\\s*429|Too Many Requests")},
+        {YtDlpRefusal::tooManyRequests, printed(u"HTTP(?: Error)?\\s*429|Too Many Requests")},
         {YtDlpRefusal::noConnection,
          printed(u"Failed to resolve|Name or service not known|Temporary failure in name "
                  u"resolution|getaddrinfo failed|nodename nor servname|Network is "
@@ -110,58 +109,69 @@ YtDlpRefusal ytDlpRefusalIn(const QString &printed) {
 }
 
 std::optional<QString> ytDlpAdvice(const YtDlpRefusalNote &refusal) {
-    using T = YtDlpTroubleTexts;
     switch (refusal.kind) {
     case YtDlpRefusal::unknown:
         return std::nullopt;
     case YtDlpRefusal::sessionLimit:
-        return T::tr("YouTube has limited this connection's session for up to an hour: retry this "
-                     "clip later (it is not retried by itself).");
+        return YtDlpTroubleTexts::tr(
+            "YouTube has limited this connection's session for up to an hour: retry this "
+            "clip later (it is not retried by itself).");
     case YtDlpRefusal::botCheck:
-        return T::tr("YouTube wants a signed-in viewer: choose your browser under \"Use cookies "
-                     "from\" (you must be signed in to YouTube there), then retry.");
+        return YtDlpTroubleTexts::tr(
+            "YouTube wants a signed-in viewer: choose your browser under \"Use cookies "
+            "from\" (you must be signed in to YouTube there), then retry.");
     case YtDlpRefusal::ageRestricted:
-        return T::tr(
+        return YtDlpTroubleTexts::tr(
             "The video is age-restricted: use cookies from a browser where you are signed in.");
     case YtDlpRefusal::restricted:
-        return T::tr("Only some viewers may watch this video; cookies of an account that can watch "
-                     "it may help.");
+        return YtDlpTroubleTexts::tr(
+            "Only some viewers may watch this video; cookies of an account that can watch "
+            "it may help.");
     case YtDlpRefusal::blockedInCountry:
-        return T::tr("The video is blocked in your country.");
+        return YtDlpTroubleTexts::tr("The video is blocked in your country.");
     case YtDlpRefusal::removed:
-        return T::tr("The video is no longer on YouTube.");
+        return YtDlpTroubleTexts::tr("The video is no longer on YouTube.");
     case YtDlpRefusal::notStarted:
-        return T::tr("The video has not begun yet (a premiere or a live event): retry once it has "
-                     "been shown.");
+        return YtDlpTroubleTexts::tr(
+            "The video has not begun yet (a premiere or a live event): retry once it has "
+            "been shown.");
     case YtDlpRefusal::captcha:
-        return T::tr("YouTube wants a captcha solved: play the video in your browser, choose that "
-                     "browser under \"Use cookies from\", then retry.");
+        return YtDlpTroubleTexts::tr(
+            "YouTube wants a captcha solved: play the video in your browser, choose that "
+            "browser under \"Use cookies from\", then retry.");
     case YtDlpRefusal::cookiesUnreadable:
-        return T::tr("The browser's cookies could not be read (Chrome and Edge on Windows lock and "
-                     "encrypt them): choose Firefox or a cookies file under \"Use cookies from\".");
+        return YtDlpTroubleTexts::tr(
+            "The browser's cookies could not be read (Chrome and Edge on Windows lock and "
+            "encrypt them): choose Firefox or a cookies file under \"Use cookies from\".");
     case YtDlpRefusal::noBrowserProfile:
         if (!refusal.browser.isEmpty())
             //: %1 is a browser's name ("Firefox").
-            return T::tr("%1 has no profile on this computer: choose another browser or a cookies "
-                         "file under \"Use cookies from\".")
+            return YtDlpTroubleTexts::tr(
+                       "%1 has no profile on this computer: choose another browser or a cookies "
+                       "file under \"Use cookies from\".")
                 .arg(browserLabel(refusal.browser));
-        return T::tr("The browser has no profile on this computer: choose another browser or a "
-                     "cookies file under \"Use cookies from\".");
+        return YtDlpTroubleTexts::tr(
+            "The browser has no profile on this computer: choose another browser or a "
+            "cookies file under \"Use cookies from\".");
     case YtDlpRefusal::cookiesFileUnusable:
-        return T::tr("The cookies file cannot be used: export it again as a Netscape-format "
-                     "cookies.txt (not JSON) and choose it under \"Use cookies from\".");
+        return YtDlpTroubleTexts::tr(
+            "The cookies file cannot be used: export it again as a Netscape-format "
+            "cookies.txt (not JSON) and choose it under \"Use cookies from\".");
     case YtDlpRefusal::tooManyRequests:
-        return T::tr("YouTube is limiting requests from your connection; wait a few minutes, then "
-                     "retry.");
+        return YtDlpTroubleTexts::tr(
+            "YouTube is limiting requests from your connection; wait a few minutes, then "
+            "retry.");
     case YtDlpRefusal::noConnection:
-        return T::tr("There is no connection to YouTube: check the internet connection, then "
-                     "retry.");
+        return YtDlpTroubleTexts::tr(
+            "There is no connection to YouTube: check the internet connection, then "
+            "retry.");
     case YtDlpRefusal::scriptRuntimeMissing:
-        return T::tr("The script runtime is missing: use Get tools.");
+        return YtDlpTroubleTexts::tr("The script runtime is missing: use Get tools.");
     case YtDlpRefusal::challengeNotSolved:
-        return T::tr("yt-dlp could not solve YouTube's challenge: update it (about dialog).");
+        return YtDlpTroubleTexts::tr(
+            "yt-dlp could not solve YouTube's challenge: update it (about dialog).");
     case YtDlpRefusal::outOfDate:
-        return T::tr("yt-dlp may be out of date: update it (about dialog).");
+        return YtDlpTroubleTexts::tr("yt-dlp may be out of date: update it (about dialog).");
     }
     return std::nullopt;
 }

@@ -140,7 +140,7 @@ QCoro::Task<YtDlpUpdate> YtDlpUpdater::Private::run(std::shared_ptr<Private> sel
             onStep(text);
     };
     YtDlpUpdate update;
-    update.path = self->tools.executable(u"yt-dlp"_s);
+    update.path = self->ytDlp->executable();
 
     step(YtDlpUpdaterTexts::tr("Checking the installed yt-dlp…"));
     QCoro::Task<ToolStatus> before = self->inventory.check(u"yt-dlp"_s);
