@@ -1,7 +1,10 @@
 // The frame previews' tool work against the real ffmpeg: a picture equals ffmpeg's own frame at
 // that time, from a local file and from a stream on a loopback server that counts what it sent
 // (a seek reads a small part), and the stream address comes from yt-dlp -g with the preview's
-// format selector.
+// format selector; the form's pictures of a video that is not cached take that path, and a refused
+// address reads as the refusal.
+#include "controllers/frame_previews.h"
+#include "controllers/tool_updates.h"
 #include "fake_tools.h"
 #include "services/pipeline/frame_grabber.h"
 #include "support/error_text.h"
@@ -156,6 +159,52 @@ private Q_SLOTS:
         } catch (const FormatFailure &failure) {
             QCOMPARE(failure.message(), u"The video has no frame at this time."_s);
         }
+    }
+
+    // A video with no cached source: the form's picture comes through the stream address that
+    // yt-dlp gives, asked once per video; a refused address shows our sentence first.
+    void picturesOfAVideoNotCached_data() {
+        QTest::addColumn<QJsonObject>("urlAction");
+        QTest::addColumn<QString>("failure"); // how the picture's failure begins; empty: none
+        QTest::addRow("streamed") << QJsonObject{{u"stdout"_s, QJsonArray{servedUrl()}}}
+                                  << QString();
+        QTest::addRow("refused")
+            << QJsonObject{{u"failure"_s, u"session-limit"_s}}
+            << u"YouTube has limited this connection's session for up to an hour"_s;
+    }
+    void picturesOfAVideoNotCached() {
+        QFETCH(QJsonObject, urlAction);
+        QFETCH(QString, failure);
+        m_fake.setScenario(QJsonObject{{u"url"_s, urlAction}});
+        const qsizetype callsBefore = m_fake.calls().size();
+        const auto ytDlp = std::make_shared<YtDlp>(m_fake.tools());
+        ToolUpdates tools(ytDlp, {}, [] { return false; });
+        const QTemporaryDir emptyCache;
+        FramePreviews previews(
+            [&] {
+                return std::make_shared<FrameGrabber>(
+                    ytDlp, std::make_shared<SourceCache>(emptyCache.path()));
+            },
+            &tools);
+        previews.setPause(std::chrono::milliseconds(0));
+        const QString link = u"https://www.youtube.com/watch?v=dQw4w9WgXcQ"_s;
+        previews.show(FramePreviews::Side::start, link, 3);
+        previews.show(FramePreviews::Side::end, link, 12);
+        for (FramePicture *picture : {previews.start(), previews.end()}) {
+            QTRY_VERIFY_WITH_TIMEOUT(!picture->isBusy() && (!picture->source().isEmpty() ||
+                                                            !picture->failure().isEmpty()),
+                                     60000);
+            if (failure.isEmpty()) {
+                QVERIFY2(picture->failure().isEmpty(), qPrintable(picture->failure()));
+                QCOMPARE(QImage(picture->source().toLocalFile()).height(),
+                         FrameGrabber::pictureHeight);
+            } else {
+                QVERIFY2(picture->failure().startsWith(failure), qPrintable(picture->failure()));
+            }
+        }
+        if (failure.isEmpty())
+            QCOMPARE(m_fake.calls().size() - callsBefore, 1);
+        previews.dispose();
     }
 
     // yt-dlp -g with the small format: the first address it prints (a format of video and audio
