@@ -301,7 +301,10 @@ METADATA = {"files": [{"name": "metadata.info.json", "text": json.dumps({
     "subtitles": {"de": vtt_track("German"), "fr": vtt_track("French")}})}]}
 GERMAN = {"files": [{"name": "captions-manual.de.vtt",
                      "text": "WEBVTT\n\n00:00:03.500 --> 00:00:05.000\nHallo\n"}]}
-SCENARIO = {"download": SOURCE, "metadata": METADATA, "subtitles-manual": GERMAN}
+# Firefox has cookies here: the choice made in the bot-check step is remembered, and every later
+# call reads them (the fake fails a browser without a cookie database, as yt-dlp does).
+SCENARIO = {"download": SOURCE, "metadata": METADATA, "subtitles-manual": GERMAN,
+            "browserProfiles": ["firefox"]}
 
 
 def subtitle_streams(path):
@@ -423,8 +426,7 @@ def step_failing_job_and_retry(p):
     """YouTube's bot check: the card's error reads our sentence first and keeps yt-dlp's message
     whole below it; the user picks a browser under "Use cookies from" in the settings, and Retry makes the clip
     with that browser's cookies."""
-    p.set_scenario({**SCENARIO, "download": {**SOURCE, "requiresCookies": True},
-                    "browserProfiles": ["firefox"]})
+    p.set_scenario({**SCENARIO, "download": {**SOURCE, "requiresCookies": True}})
     p.select_all_and_type("YouTube URL", f"https://www.youtube.com/watch?v={OTHER_VIDEO}")
     p.click(p.find("Create clip", "push button"))
     p.find(f"{OTHER_VIDEO}, Failed", "panel", deadline=3 * DEADLINE)
