@@ -9,6 +9,7 @@
 #include "screens/workspace/queue/path_copier.h"
 #include "services/system/clipboard_service.h"
 #include "services/system/desktop_shell.h"
+#include "services/ytdlp/yt_dlp.h"
 #include "theme/app_theme.h"
 
 #include <QAccessible>
@@ -129,11 +130,15 @@ class TestClipQueueView : public QObject {
 
     // Job `id` run and failed with `error` (and `warning`, when given).
     void runAndFail(const QString &videoId, const QString &error, const QString &warning = {}) {
+        runAndFail(videoId, FormatFailure(error), warning);
+    }
+    template <typename E>
+    void runAndFail(const QString &videoId, const E &failure, const QString &warning = {}) {
         controller().add(makeRequest(videoId));
         startNextJob();
         if (!warning.isEmpty())
             pipeline().runs.last().onWarning(warning);
-        pipeline().fail(pipeline().runs.size() - 1, FormatFailure(error));
+        pipeline().fail(pipeline().runs.size() - 1, failure);
         QTRY_COMPARE_WITH_TIMEOUT(controller().jobs().last()->status, ClipJobStatus::failed,
                                   deadline);
     }
@@ -441,11 +446,14 @@ private Q_SLOTS:
     }
 
     // Every kind of card in one picture under build/renders, for a look by eye; the card's own
-    // surface is checked beside its top left corner.
+    // surface is checked beside its top left corner. A download that yt-dlp failed reads our
+    // sentence first, yt-dlp's message whole below it.
     void rendersForALook() {
         QVERIFY(showQueue());
         runAndFail(u"aaaaaaaaaaa"_s,
-                   u"Download failed: ERROR: [youtube] aaaaaaaaaaa: Video unavailable\nmore"_s,
+                   YtDlpFailure(YtDlpCall::download, {YtDlpRefusal::removed, {}},
+                                u"Download failed"_s,
+                                u"ERROR: [youtube] aaaaaaaaaaa: Video unavailable\nmore"_s),
                    u"  Subtitle track de could not be fetched\nHTTP 404"_s);
         runAndComplete(u"bbbbbbbbbbb"_s,
                        u"/run/user/1000/doc/3f2a91/Videos/Clips/bbbbbbbbbbb.mkv"_s);
@@ -455,6 +463,12 @@ private Q_SLOTS:
         controller().add(makeRequest(u"ddddddddddd"_s));
         // The list builds the new cards in its next polish.
         QTRY_VERIFY_WITH_TIMEOUT(card(u"1"_s) && card(u"4"_s), deadline);
+        QQuickItem *error = inCard(u"1"_s, u"errorMessage"_s);
+        QCOMPARE(text(findItem(error, u"messageHeadLine"_s)),
+                 u"The video is no longer on YouTube."_s);
+        QCOMPARE(error->property("message").toString(),
+                 u"The video is no longer on YouTube.\nDownload failed: ERROR: [youtube] "
+                 u"aaaaaaaaaaa: Video unavailable\nmore"_s);
         click(findItem(inCard(u"1"_s, u"warningMessage"_s), u"messageHead"_s));
         QTRY_VERIFY_WITH_TIMEOUT(
             isShown(findItem(inCard(u"1"_s, u"warningMessage"_s), u"messageBody"_s)), deadline);
