@@ -468,6 +468,19 @@ private Q_SLOTS:
                  u"number from 1 to 2.\n"_s);
     }
 
+    // --info without a connection: our sentence first, then yt-dlp's message whole (its
+    // retries too), nothing on standard output.
+    void infoWithoutAConnection() {
+        m_fake->setScenario({{u"metadata"_s, QJsonObject{{u"failure"_s, u"no-connection"_s}}}});
+        const Run info = run({u"--info"_s, watchUrl});
+        QCOMPARE(info.exitCode, 1);
+        QCOMPARE(info.out, QString());
+        QVERIFY2(info.err.startsWith(u"error: There is no connection to YouTube: check the "
+                                     u"internet connection, then retry.\n  "_s),
+                 qPrintable(info.err));
+        QVERIFY2(info.err.contains(u"Failed to resolve 'www.youtube.com'"_s), qPrintable(info.err));
+    }
+
     // The clip is whole, but whoever reads standard output never learns of it.
     void unwritableStandardOutputFailsAndSaysWhereTheClipIs_data() {
         QTest::addColumn<bool>("fullDisk");
