@@ -10,11 +10,13 @@
 #include "theme/theme_mode.h"
 
 #include <QAccessible>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -166,10 +168,15 @@ private Q_SLOTS:
     void initTestCase() {
         QStandardPaths::setTestModeEnabled(true);
         QAccessible::setActive(true);
-        // Every run starts from the default settings.
         QVERIFY(m_config.isValid());
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
+        // The preference store in this run's folder (test mode would put it under ~/.qttest),
+        // under an organization: without one, QSettings calls every read and write denied.
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_config.path());
+        QCoreApplication::setOrganizationName(u"TessaroTests"_s);
     }
+    // Every test starts from the default settings.
+    void init() { QSettings().clear(); }
     void cleanup() {
         m_view.reset();
         m_harness.reset();
