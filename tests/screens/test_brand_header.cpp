@@ -5,6 +5,7 @@
 #include "controller_fakes.h"
 #include "qml_test_helpers.h"
 #include "render_support.h"
+#include "services/system/preference_store.h"
 #include "support/failures.h"
 #include "theme/app_theme.h"
 #include "theme/theme_mode.h"
@@ -472,12 +473,21 @@ private Q_SLOTS:
         cookiesFile.close();
         // The user's answer, as the platform's dialog gives it.
         QVERIFY(fileDialog->setProperty("selectedFile", QUrl::fromLocalFile(path)));
-        QCOMPARE(fileDialog->property("selectedFile").toUrl(), QUrl::fromLocalFile(path));
         QVERIFY(QMetaObject::invokeMethod(fileDialog, "accepted"));
         QVERIFY(QMetaObject::invokeMethod(fileDialog, "close"));
         QTRY_COMPARE(controller().cookies()->choice(), u"file:"_s + path);
         QCOMPARE(entry(u"cookiesEntry"_s)->property("text").toString(),
                  u"Use cookies from: cookies.txt"_s);
+        // Remembered for the next start, and shown as the choice when the menu opens again.
+        QTRY_COMPARE(preferenceStore::readAtOnce(CookieSetting::key).toString(), u"file:"_s + path);
+        // (A click while the cookie menu still fades out would land in it.)
+        QTRY_VERIFY_WITH_TIMEOUT(!cookieMenu->property("visible").toBool(), 20000);
+        clickAt(view(), button());
+        QTRY_VERIFY_WITH_TIMEOUT(menuOpened(), 20000);
+        clickAt(view(), entry(u"cookiesEntry"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(cookieMenu->property("opened").toBool(), 20000);
+        QVERIFY(entry(u"cookiesFileEntry"_s)->property("checked").toBool());
+        QVERIFY(!entry(first)->property("checked").toBool());
     }
 
     // Choosing the mode that is already current changes no pixel of the page.
