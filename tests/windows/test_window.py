@@ -9,7 +9,7 @@ import subprocess
 import sys
 
 import wine_support
-from window_driver import TITLE, Window, close, is_blank, lay_out, mean_colour
+from window_driver import TITLE, Window, close, is_blank, lay_out, mean_colour, reads
 
 PERSONALIZE = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Themes\Personalize"
 
@@ -106,6 +106,10 @@ def check_workspace_drawn(render, dark):
         assert sum(page) > 600, page
 
 
+# The clip is named after the id, and the saved file's name is compared exactly: the id mixes
+# capitals and the characters OCR confuses (I, 1; O, 0), so that a program that changed one of
+# them would be caught there. OCR reads of the form compare through `reads`, which takes each
+# such group as one character.
 VIDEO = "wInDoWs0001"
 # The centres of the form's controls in the window's 1200 x 777 client area when every tool works
 # (no tools row above the form) and Start and End are filled: the duration line under them then
@@ -209,13 +213,13 @@ def check_clip_through_the_form(root, renders):
                 window.xdotool("mousemove", "--window", window.id, "1100", "740")
                 # What OCR can be trusted to read back of it.
                 expected = shown or text
-                wine_support.wait_for(lambda: expected in field_text(window, root, field), 30,
-                                      f"{expected!r} in {field}")
+                wine_support.wait_for(lambda: reads(expected, field_text(window, root, field)),
+                                      30, f"{expected!r} in {field}")
             fill("YouTube URL", f"https://www.youtube.com/watch?v={VIDEO}")
             fill("Start", "0:01")
             fill("End", "0:03")
-            wine_support.wait_for(lambda: "Duration 00:0" in window.text(
-                window.grab(os.path.join(root, "step.png")), crop="300x30+40+462"), 30,
+            wine_support.wait_for(lambda: reads("Duration 00:0", window.text(
+                window.grab(os.path.join(root, "step.png")), crop="300x30+40+462")), 30,
                 "the duration line")
             assert switch_is_on(window, root), "Download subs is on in a new form"
             window.click(*FORM["Download subs"])

@@ -122,6 +122,17 @@ class Window:
         return " ".join(result.stdout.split())
 
 
+# The groups of characters that OCR takes for one another in the window's font: capital I, small
+# l, 1, | and !; O and 0; S and 5; and a letter and its capital.
+_CONFUSED = str.maketrans("il1|!o0s5", "lllllooss")
+
+
+def reads(expected, text):
+    """Whether OCR's TEXT holds EXPECTED, each group of characters it confuses taken as one: a
+    missing or added character, or one of another group, still tells."""
+    return expected.casefold().translate(_CONFUSED) in text.casefold().translate(_CONFUSED)
+
+
 def is_blank(path):
     """True when the image is one colour (nothing drawn yet)."""
     deviation = subprocess.run(["convert", path, "-colorspace", "Gray", "-format",
