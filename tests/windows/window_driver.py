@@ -149,6 +149,17 @@ def mean_colour(path, crop):
     return tuple(int(v) for v in output.split())
 
 
+def coloured_share(path, crop):
+    """The share of the crop's pixels "WxH+X+Y" that are strongly coloured (the largest channel
+    at least a third above the smallest): a picture's colours, never the window's grey and
+    near-white surfaces or its text."""
+    output = subprocess.run(["convert", path, "-crop", crop, "+repage", "-alpha", "off",
+                             "-fx", "max(r,max(g,b))-min(r,min(g,b))", "-threshold", "33%",
+                             "-format", "%[fx:mean]", "info:"],
+                            capture_output=True, text=True, check=True).stdout
+    return float(output)
+
+
 def close(window, timeout=60):
     """Closes the window as the user's close button does (WM_CLOSE) and returns the program's
     exit code."""
