@@ -5,16 +5,19 @@
 #include "controller_fakes.h"
 #include "qml_test_helpers.h"
 #include "render_support.h"
+#include "services/system/preference_store.h"
 #include "support/failures.h"
 #include "theme/app_theme.h"
 #include "theme/theme_mode.h"
 
 #include <QAccessible>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -166,10 +169,15 @@ private Q_SLOTS:
     void initTestCase() {
         QStandardPaths::setTestModeEnabled(true);
         QAccessible::setActive(true);
-        // Every run starts from the default settings.
         QVERIFY(m_config.isValid());
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
+        // The preference store in this run's folder (test mode would put it under ~/.qttest),
+        // under an organization: without one, QSettings calls every read and write denied.
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_config.path());
+        QCoreApplication::setOrganizationName(u"TessaroTests"_s);
     }
+    // Every test starts from the default settings.
+    void init() { QSettings().clear(); }
     void cleanup() {
         m_view.reset();
         m_harness.reset();
@@ -465,12 +473,21 @@ private Q_SLOTS:
         cookiesFile.close();
         // The user's answer, as the platform's dialog gives it.
         QVERIFY(fileDialog->setProperty("selectedFile", QUrl::fromLocalFile(path)));
-        QCOMPARE(fileDialog->property("selectedFile").toUrl(), QUrl::fromLocalFile(path));
         QVERIFY(QMetaObject::invokeMethod(fileDialog, "accepted"));
         QVERIFY(QMetaObject::invokeMethod(fileDialog, "close"));
         QTRY_COMPARE(controller().cookies()->choice(), u"file:"_s + path);
         QCOMPARE(entry(u"cookiesEntry"_s)->property("text").toString(),
                  u"Use cookies from: cookies.txt"_s);
+        // Remembered for the next start, and shown as the choice when the menu opens again.
+        QTRY_COMPARE(preferenceStore::readAtOnce(CookieSetting::key).toString(), u"file:"_s + path);
+        // (A click while the cookie menu still fades out would land in it.)
+        QTRY_VERIFY_WITH_TIMEOUT(!cookieMenu->property("visible").toBool(), 20000);
+        clickAt(view(), button());
+        QTRY_VERIFY_WITH_TIMEOUT(menuOpened(), 20000);
+        clickAt(view(), entry(u"cookiesEntry"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(cookieMenu->property("opened").toBool(), 20000);
+        QVERIFY(entry(u"cookiesFileEntry"_s)->property("checked").toBool());
+        QVERIFY(!entry(first)->property("checked").toBool());
     }
 
     // Choosing the mode that is already current changes no pixel of the page.

@@ -12,6 +12,7 @@
 
 #include <QAccessible>
 #include <QCoreApplication>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
@@ -77,8 +78,11 @@ void collectTexts(QQuickItem *item, QList<ShownText> &out) {
 QString problemOf(const ShownText &shown, const QStringList &data) {
     // Rich text is read without its markup.
     static const QRegularExpression markup(u"<[^>]*>"_s);
+    // A letter of any script: the pseudo-translation's letters are all accented, so a text that
+    // went through it has no letter from A to Z at all.
+    static const QRegularExpression letter(u"\\p{L}"_s);
     const QString text = QString(shown.text).remove(markup).trimmed();
-    if (text.isEmpty() || !text.contains(QRegularExpression(u"[A-Za-z]"_s)))
+    if (text.isEmpty() || !text.contains(letter))
         return {};
     // Addresses, paths and quality names ("720p") are names, not prose.
     static const QRegularExpression names(u"^(https://|/)|^\\d+p$"_s);
@@ -298,6 +302,51 @@ private Q_SLOTS:
         for (const QString &problem : std::as_const(problems))
             qWarning().noquote() << problem;
         QVERIFY2(problems.isEmpty(), "texts outside translation (listed above)");
+    }
+
+    // The look at the window's texts, on one Text at a time made from the pseudo-translation:
+    // a whole translated text passes, and each fault the window test is there to find is found.
+    void theLookFindsEachFault_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qreal>("width"); // 0: as wide as the text
+        QTest::addColumn<QString>("problem");
+        QTranslator pseudo;
+        QVERIFY(pseudo.load(qEnvironmentVariable("TESSARO_PSEUDO_TRANSLATION")));
+        const QString heading = pseudo.translate("ClipWorkspace", "New clip");
+        const QString label = pseudo.translate("ClipWorkspace", "YouTube URL");
+        QVERIFY(heading.startsWith(u"⟦"_s) && label.startsWith(u"⟦"_s));
+        QTest::addRow("whole") << heading << 0.0 << QString();
+        QTest::addRow("glued from two texts")
+            << heading + u" "_s + label << 0.0 << u"glued from translated pieces"_s;
+        QTest::addRow("cut off") << heading << 40.0 << u"cut off"_s;
+        QTest::addRow("outside translation") << u"New clip"_s << 0.0 << u"not translated"_s;
+        QTest::addRow("a time, no words") << u"01:30"_s << 0.0 << QString();
+    }
+    void theLookFindsEachFault() {
+        QFETCH(QString, text);
+        QFETCH(qreal, width);
+        QFETCH(QString, problem);
+        QQuickView view;
+        QQmlComponent component(view.engine());
+        component.setData("import QtQuick\nText { elide: Text.ElideRight }", QUrl());
+        QVariantMap properties{{u"text"_s, text}};
+        if (width > 0)
+            properties.insert(u"width"_s, width);
+        std::unique_ptr<QObject> made(component.createWithInitialProperties(properties));
+        auto *item = qobject_cast<QQuickItem *>(made.get());
+        QVERIFY2(item, qPrintable(component.errorString()));
+        item->setParentItem(view.contentItem());
+        view.resize(400, 100);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QList<ShownText> texts;
+        collectTexts(view.contentItem(), texts);
+        QStringList problems;
+        for (const ShownText &shown : std::as_const(texts))
+            problems << problemOf(shown, {});
+        problems.removeAll(QString());
+        problems.removeDuplicates();
+        QCOMPARE(problems, problem.isEmpty() ? QStringList() : QStringList{problem});
     }
 
     // The menu's choice changes the whole window at once, the texts made in C++ too, and is

@@ -1,6 +1,7 @@
 """The Windows program's window under wine: it opens at its size with its title and our icon,
 draws the workspace where the Linux build draws it, keeps its minimum size, follows a dark system
-theme, makes a clip from the form with the real Windows ffmpeg, and closes cleanly on WM_CLOSE.
+theme, shows a link's details and frame pictures, makes a clip from the form with the real Windows
+ffmpeg, and closes cleanly on WM_CLOSE.
 Renders of it go to build/renders/windows-*.png for a look by eye."""
 
 import json
@@ -9,7 +10,8 @@ import subprocess
 import sys
 
 import wine_support
-from window_driver import TITLE, Window, close, is_blank, lay_out, mean_colour
+from window_driver import (TITLE, Window, close, coloured_share, is_blank, lay_out, mean_colour,
+                           reads)
 
 PERSONALIZE = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Themes\Personalize"
 
@@ -106,7 +108,14 @@ def check_workspace_drawn(render, dark):
         assert sum(page) > 600, page
 
 
+# The clip is named after the id, and the saved file's name is compared exactly: the id mixes
+# capitals and the characters OCR confuses (I, 1; O, 0), so that a program that changed one of
+# them would be caught there. OCR reads of the form compare through `reads`, which takes each
+# such group as one character.
 VIDEO = "wInDoWs0001"
+# What the fake yt-dlp says of the video: its title, and the length of make_source's file.
+VIDEO_TITLE = "A clip from the window"
+VIDEO_LENGTH = "00:12"
 # The centres of the form's controls in the window's 1200 x 777 client area when every tool works
 # (no tools row above the form) and Start and End are filled: the duration line under them then
 # moves the rest of the form down by 34 pixels.
@@ -115,6 +124,10 @@ VIDEO = "wInDoWs0001"
 FORM = {"YouTube URL": (322, 193), "Start": (183, 295), "End": (462, 295),
         "Output folder": (300, 527), "Download subs": (564, 657)}
 FIELD_LEFT_EDGE = {"YouTube URL": 52, "Start": 52, "End": 331, "Output folder": 52}
+# The band between the link and Start that holds the facts line, and the frame pictures under
+# Start and End.
+FACTS_LINE = "560x48+40+222"
+PICTURES = {"Start": "263x135+52+325", "End": "263x135+331+325"}
 
 
 def windows_tools():
@@ -159,6 +172,28 @@ def field_text(window, root, field):
     return window.text(window.grab(os.path.join(root, "step.png")), crop=field_box(field))
 
 
+def read_until(window, root, crop, wanted, timeout, what):
+    """Waits until OCR reads each text of WANTED in the crop; fails with what it read last."""
+    last = ""
+
+    def found():
+        nonlocal last
+        last = window.text(window.grab(os.path.join(root, "step.png")), crop=crop)
+        return all(reads(text, last) for text in wanted)
+    try:
+        wine_support.wait_for(found, timeout, what)
+    except AssertionError as error:
+        raise AssertionError(f"{error}; OCR read {last!r}") from None
+
+
+def pictures_shown(window, root):
+    """Both frame pictures are drawn: the test picture's colours fill about a fifth of each
+    tile's crop (a tenth is asked), where a tile without a picture ("No picture", a spinner) is
+    grey."""
+    shot = window.grab(os.path.join(root, "step.png"))
+    return all(coloured_share(shot, crop) > 0.1 for crop in PICTURES.values())
+
+
 def field_has_focus(window, root, field):
     """A focused field has a dark outline (the unfocused one is a light grey)."""
     y = FORM[field][1]
@@ -182,9 +217,14 @@ def check_clip_through_the_form(root, renders):
     source = os.path.join(root, "source.mp4")
     make_source(source)
     with open(os.path.join(tools, "yt-dlp.scenario.json"), "w", encoding="utf-8") as f:
-        json.dump({"download": {"title": "A clip from the window", "files": [
-            {"fields": {"format_id": "137", "ext": "mp4"},
-             "fixture": wine_support.windows_path(source)}]}}, f)
+        # The link's facts come from the metadata call, the frame pictures from the media address
+        # of -g (here the source file itself), the clip's source from the download.
+        json.dump({"metadata": {"video": wine_support.windows_path(source), "title": VIDEO_TITLE,
+                                "duration": 12},
+                   "url": {"stdout": [wine_support.windows_path(source)]},
+                   "download": {"title": VIDEO_TITLE, "files": [
+                       {"fields": {"format_id": "137", "ext": "mp4"},
+                        "fixture": wine_support.windows_path(source)}]}}, f)
     clips = os.path.join(root, "clips")
     os.makedirs(clips)
     with wine_support.virtual_display() as display:
@@ -209,14 +249,25 @@ def check_clip_through_the_form(root, renders):
                 window.xdotool("mousemove", "--window", window.id, "1100", "740")
                 # What OCR can be trusted to read back of it.
                 expected = shown or text
-                wine_support.wait_for(lambda: expected in field_text(window, root, field), 30,
-                                      f"{expected!r} in {field}")
+                wine_support.wait_for(lambda: reads(expected, field_text(window, root, field)),
+                                      30, f"{expected!r} in {field}")
             fill("YouTube URL", f"https://www.youtube.com/watch?v={VIDEO}")
             fill("Start", "0:01")
             fill("End", "0:03")
-            wine_support.wait_for(lambda: "Duration 00:0" in window.text(
-                window.grab(os.path.join(root, "step.png")), crop="300x30+40+462"), 30,
+            wine_support.wait_for(lambda: reads("Duration 00:0", window.text(
+                window.grab(os.path.join(root, "step.png")), crop="300x30+40+462")), 30,
                 "the duration line")
+            # The video's details and both pictures, not "Could not load the video's details"
+            # and "No picture".
+            read_until(window, root, FACTS_LINE, (VIDEO_TITLE, VIDEO_LENGTH), 60,
+                       "the video's title and length under the link")
+            try:
+                wine_support.wait_for(lambda: pictures_shown(window, root), 90,
+                                      "the frame pictures at Start and End")
+            except AssertionError as error:
+                shown = window.text(window.grab(os.path.join(root, "step.png")),
+                                    crop="560x135+40+325")
+                raise AssertionError(f"{error}; OCR read {shown!r}") from None
             assert switch_is_on(window, root), "Download subs is on in a new form"
             window.click(*FORM["Download subs"])
             wine_support.wait_for(lambda: not switch_is_on(window, root), 30,

@@ -122,6 +122,17 @@ class Window:
         return " ".join(result.stdout.split())
 
 
+# The groups of characters that OCR takes for one another in the window's font: capital I, small
+# l, 1, | and !; O and 0; S and 5; and a letter and its capital.
+_CONFUSED = str.maketrans("il1|!o0s5", "lllllooss")
+
+
+def reads(expected, text):
+    """Whether OCR's TEXT holds EXPECTED, each group of characters it confuses taken as one: a
+    missing or added character, or one of another group, still tells."""
+    return expected.casefold().translate(_CONFUSED) in text.casefold().translate(_CONFUSED)
+
+
 def is_blank(path):
     """True when the image is one colour (nothing drawn yet)."""
     deviation = subprocess.run(["convert", path, "-colorspace", "Gray", "-format",
@@ -136,6 +147,17 @@ def mean_colour(path, crop):
                              "-format", "%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]",
                              "info:"], capture_output=True, text=True, check=True).stdout
     return tuple(int(v) for v in output.split())
+
+
+def coloured_share(path, crop):
+    """The share of the crop's pixels "WxH+X+Y" that are strongly coloured (the largest channel
+    at least a third above the smallest): a picture's colours, never the window's grey and
+    near-white surfaces or its text."""
+    output = subprocess.run(["convert", path, "-crop", crop, "+repage", "-alpha", "off",
+                             "-fx", "max(r,max(g,b))-min(r,min(g,b))", "-threshold", "33%",
+                             "-format", "%[fx:mean]", "info:"],
+                            capture_output=True, text=True, check=True).stdout
+    return float(output)
 
 
 def close(window, timeout=60):
