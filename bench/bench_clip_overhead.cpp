@@ -64,12 +64,11 @@ int main(int argc, char **argv) {
 
         tessaro::ClipPipeline pipeline(tessaro::BundledTools(tools), cache);
         clock.restart();
-        const auto outcome = tessaro::test::runTask(
-            pipeline.run(request, {.warning =
-                                       [](const QString &w) {
-                                           std::fprintf(stderr, "warning: %s\n", qPrintable(w));
-                                       }}),
-            3600 * 1000);
+        tessaro::ClipPipeline::Observer observer;
+        observer.warning = [](const QString &w) {
+            std::fprintf(stderr, "warning: %s\n", qPrintable(w));
+        };
+        const auto outcome = tessaro::test::runTask(pipeline.run(request, observer), 3600 * 1000);
         whole.push_back(clock.nsecsElapsed() / 1e9);
         if (!outcome.value) {
             std::fprintf(stderr, "the run failed\n");

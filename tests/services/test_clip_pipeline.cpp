@@ -54,10 +54,14 @@ struct Recorder {
         };
     }
     ClipPipeline::Observer observer() {
-        return {progressCallback(), warningCallback(), [this](const QString &title) {
-                    titles << title;
-                    events << u"title "_s + title;
-                }};
+        ClipPipeline::Observer observer;
+        observer.progress = progressCallback();
+        observer.warning = warningCallback();
+        observer.title = [this](const QString &title) {
+            titles << title;
+            events << u"title "_s + title;
+        };
+        return observer;
     }
 };
 
