@@ -327,7 +327,7 @@ class CookieLoadFailure(Exception):
 
 
 def cookie_options(argv):
-    """(--cookies FILE, --cookies-from-browser SPEC) as optparse leaves them: the last one given
+    """(--cookies FILE, --cookies-from-browser BROWSER) as optparse leaves them: the last one given
     counts, --no-cookies and --no-cookies-from-browser take them back (yt_dlp/options.py)."""
     opts = options(argv)
     cookie_file = browser = None
@@ -349,7 +349,7 @@ def cookie_options(argv):
     return cookie_file, browser
 
 
-def browser_specification(spec):
+def parse_browser_choice(browser_choice):
     """(name, profile, keyring, container) of --cookies-from-browser, or the call ends as yt-dlp's
     option check ends it (yt_dlp/__init__.py:395-415, raised as ValueError and given to
     parser.error at :750-751; main() prints optparse's error after a newline, exit 2, :1092-1093)."""
@@ -358,9 +358,9 @@ def browser_specification(spec):
         (?:\s*\+\s*(?P<keyring>[^:]+))?
         (?:\s*:\s*(?!:)(?P<profile>.+?))?
         (?:\s*::\s*(?P<container>.+))?
-    ''', spec)
+    ''', browser_choice)
     if match is None:
-        option_error(f"invalid cookies from browser arguments: {spec}")
+        option_error(f"invalid cookies from browser arguments: {browser_choice}")
     name, keyring, profile, container = match.group("name", "keyring", "profile", "container")
     name = name.lower()
     if name not in SUPPORTED_BROWSERS:
@@ -371,7 +371,7 @@ def browser_specification(spec):
         if keyring not in SUPPORTED_KEYRINGS:
             option_error(f'unsupported keyring specified for cookies: "{keyring}". '
                          f'Supported keyrings are: {", ".join(sorted(SUPPORTED_KEYRINGS))}')
-    # _parse_browser_specification, yt_dlp/cookies.py:1155-1162
+    # yt-dlp's parse of the browser argument, yt_dlp/cookies.py:1155-1162
     if profile is not None and is_path(expand_path(profile)):
         profile = expand_path(profile)
     return name, profile, keyring, container
@@ -465,13 +465,13 @@ CHROMIUM_DIRS = {"brave": "BraveSoftware/Brave-Browser", "chrome": "google-chrom
                  "vivaldi": "vivaldi", "whale": "naver-whale"}
 
 
-def extract_browser_cookies(argv, spec, known_profiles):
+def extract_browser_cookies(argv, browser_choice, known_profiles):
     """extract_cookies_from_browser, yt_dlp/cookies.py:116-124. A browser named in the scenario's
     "browserProfiles" has a profile here: nothing is looked up and no cookie comes of it. Else the
     profile is looked for where yt-dlp looks on Linux (HOME and XDG_CONFIG_HOME of the call).
     Firefox's database is read as yt-dlp reads it; a Chromium-family database is found but not
     opened (its values are encrypted with the desktop's keyring): no cookie comes of it."""
-    name, profile, _, _ = spec
+    name, profile, _, _ = browser_choice
     if name == "safari":
         # _extract_safari_cookies, yt_dlp/cookies.py:568-570
         raise CookieLoadFailure(f"unsupported platform: {sys.platform}")
@@ -606,12 +606,12 @@ def load_cookie_file(path, jar):
         jar.set(cookie)
 
 
-def load_cookies(argv, cookie_file, spec, known_profiles):
+def load_cookies(argv, cookie_file, browser_choice, known_profiles):
     """load_cookies, yt_dlp/cookies.py:93-113: the browser's cookies, then the file's, merged
     (_merge_cookie_jars, :1141-1148: a file cookie replaces the browser's of the same name)."""
     jar = CookieJar()
-    if spec is not None:
-        for cookie in extract_browser_cookies(argv, spec, known_profiles):
+    if browser_choice is not None:
+        for cookie in extract_browser_cookies(argv, browser_choice, known_profiles):
             jar.set(cookie)
     if cookie_file is not None:
         load_cookie_file(expand_path(cookie_file), jar)
@@ -711,15 +711,15 @@ class Cookies:
 
     def __init__(self, argv, scenario):
         self.argv = argv
-        self.cookie_file, spec = cookie_options(argv)
+        self.cookie_file, browser_choice = cookie_options(argv)
         # An empty --cookies-from-browser is none (`if opts.cookiesfrombrowser:`, __init__.py:395).
-        self.spec = browser_specification(spec) if spec else None
+        self.browser_choice = parse_browser_choice(browser_choice) if browser_choice else None
         self.known_profiles = scenario.get("browserProfiles", [])
         self.rewrite_seconds = float(scenario.get("cookieRewriteSeconds", COOKIE_REWRITE_SECONDS))
         self.jar = None
 
     def given(self):
-        return self.cookie_file is not None or self.spec is not None
+        return self.cookie_file is not None or self.browser_choice is not None
 
     def load(self):
         """Loads the jar as the extractor's first look at it does; a jar that cannot be loaded
@@ -728,14 +728,14 @@ class Cookies:
         if not self.given():
             return
         try:
-            self.jar = load_cookies(self.argv, self.cookie_file, self.spec, self.known_profiles)
+            self.jar = load_cookies(self.argv, self.cookie_file, self.browser_choice, self.known_profiles)
         except CookieLoadFailure as failure:
             sys.stdout.flush()
             sys.stderr.write(f"ERROR: {failure}\n")
             sys.stderr.flush()
             if self.cookie_file is not None:
                 try:
-                    load_cookies(self.argv, self.cookie_file, self.spec, self.known_profiles)
+                    load_cookies(self.argv, self.cookie_file, self.browser_choice, self.known_profiles)
                 except CookieLoadFailure as again:
                     sys.stdout.flush()
                     sys.stderr.write(f"ERROR: {again}\n")
@@ -867,7 +867,7 @@ def main():
     # --cookies-from-browser is checked with the other options, before anything is done.
     browser = cookie_options(argv)[1]
     if browser:
-        browser_specification(browser)
+        parse_browser_choice(browser)
     # The version query changes nothing and is not a call of the program's work: not logged.
     if "--version" in options(argv):
         print(installed_version())
