@@ -863,7 +863,7 @@ CookieOptions cookieOptionsOf(const std::vector<std::string> &options) {
     return found;
 }
 
-struct BrowserSpecification {
+struct BrowserChoice {
     std::string name;
     std::optional<std::string> profile;
 };
@@ -895,22 +895,22 @@ bool isSpace(char c) {
 // --cookies-from-browser NAME[+KEYRING][:PROFILE][::CONTAINER] as yt_dlp/__init__.py:395-415 reads
 // it (the pattern (?P<name>[^+:]+)(?:\s*\+\s*(?P<keyring>[^:]+))?(?:\s*:\s*(?!:)(?P<profile>.+?))?
 // (?:\s*::\s*(?P<container>.+))?), refused as there when the browser or keyring is not known.
-BrowserSpecification browserSpecification(const std::string &spec) {
-    const auto invalid = [&spec]() {
-        optionError("invalid cookies from browser arguments: " + spec);
+BrowserChoice parseBrowserChoice(const std::string &choice) {
+    const auto invalid = [&choice]() {
+        optionError("invalid cookies from browser arguments: " + choice);
     };
-    size_t i = spec.find_first_of("+:");
+    size_t i = choice.find_first_of("+:");
     if (i == 0)
         invalid();
-    BrowserSpecification parsed;
-    parsed.name = spec.substr(0, i);
+    BrowserChoice parsed;
+    parsed.name = choice.substr(0, i);
     std::optional<std::string> keyring;
     if (i == std::string::npos)
-        i = spec.size();
+        i = choice.size();
     // The name takes the spaces before "+" or ":"; "\s*" after it then matches nothing.
-    if (i < spec.size() && spec[i] == '+') {
-        const size_t end = spec.find(':', i + 1);
-        std::string value = spec.substr(i + 1, end == std::string::npos ? end : end - i - 1);
+    if (i < choice.size() && choice[i] == '+') {
+        const size_t end = choice.find(':', i + 1);
+        std::string value = choice.substr(i + 1, end == std::string::npos ? end : end - i - 1);
         size_t lead = 0;
         while (lead < value.size() && isSpace(value[lead]))
             ++lead;
@@ -919,9 +919,9 @@ BrowserSpecification browserSpecification(const std::string &spec) {
             invalid();
         // [^:]+ is greedy: it keeps the spaces before a ":" that follows.
         keyring = value;
-        i = end == std::string::npos ? spec.size() : end;
+        i = end == std::string::npos ? choice.size() : end;
     }
-    std::string rest = spec.substr(i);
+    std::string rest = choice.substr(i);
     // rest is empty or starts with ":".
     const size_t containerAt = rest.find("::", 1);
     if (!rest.empty()) {
@@ -964,7 +964,7 @@ BrowserSpecification browserSpecification(const std::string &spec) {
                         "\". Supported keyrings are: " + list);
         }
     }
-    // _parse_browser_specification, yt_dlp/cookies.py:1155-1162
+    // yt-dlp's parse of the browser argument, yt_dlp/cookies.py:1155-1162
     if (parsed.profile) {
         const std::string expanded = utf8(expandPath(wide(*parsed.profile)));
         if (isPath(expanded))
@@ -1100,20 +1100,20 @@ bool containsFile(const std::wstring &folder, const std::wstring &name) {
 // not opened (this fake reads no SQLite, and Chromium's values are encrypted with DPAPI): no cookie
 // comes of it.
 CookieJar extractBrowserCookies(const std::vector<std::string> &options,
-                                const BrowserSpecification &spec, const Json &knownProfiles) {
-    if (spec.name == "safari") {
+                                const BrowserChoice &choice, const Json &knownProfiles) {
+    if (choice.name == "safari") {
         // _extract_safari_cookies, yt_dlp/cookies.py:568-570
         throw CookieLoadFailure{"unsupported platform: win32"};
     }
     // _extract_firefox_cookies :130 and _extract_chrome_cookies :295
-    toScreen(options, "Extracting cookies from " + spec.name);
+    toScreen(options, "Extracting cookies from " + choice.name);
     for (const Json &known : knownProfiles.items) {
-        if (known.string == spec.name) {
-            toScreen(options, "Extracted 0 cookies from " + spec.name);
+        if (known.string == choice.name) {
+            toScreen(options, "Extracted 0 cookies from " + choice.name);
             return {};
         }
     }
-    if (spec.name == "firefox") {
+    if (choice.name == "firefox") {
         // _firefox_browser_dirs (yt_dlp/cookies.py:203-208), _firefox_cookie_dbs (:228-231):
         // cookies.sqlite in a root, in a folder below it, or in Profiles\FOLDER below it.
         const std::vector<std::wstring> dirs = {
@@ -1122,13 +1122,13 @@ CookieJar extractBrowserCookies(const std::vector<std::string> &options,
                        L"Roaming\\Mozilla\\Firefox\\Profiles"),
         };
         std::vector<std::wstring> roots;
-        if (!spec.profile) {
+        if (!choice.profile) {
             roots = dirs;
-        } else if (isPath(*spec.profile)) {
-            roots = {wide(*spec.profile)};
+        } else if (isPath(*choice.profile)) {
+            roots = {wide(*choice.profile)};
         } else {
             for (const std::wstring &dir : dirs)
-                roots.push_back(joined(dir, wide(*spec.profile)));
+                roots.push_back(joined(dir, wide(*choice.profile)));
         }
         bool found = false;
         for (const std::wstring &root : roots) {
@@ -1160,21 +1160,21 @@ CookieJar extractBrowserCookies(const std::vector<std::string> &options,
         {"vivaldi", {L"%LOCALAPPDATA%", L"Vivaldi\\User Data"}},
         {"whale", {L"%LOCALAPPDATA%", L"Naver\\Naver Whale\\User Data"}},
     };
-    const auto &dir = browserDirs.at(spec.name);
+    const auto &dir = browserDirs.at(choice.name);
     const std::wstring browserDir = joined(expandVars(dir.first), dir.second);
     std::wstring searchRoot = browserDir;
-    if (spec.profile && isPath(*spec.profile)) {
-        searchRoot = wide(*spec.profile);
-    } else if (spec.profile && spec.name != "opera") {
-        searchRoot = joined(browserDir, wide(*spec.profile));
-    } else if (spec.profile) {
-        writeAsYtDlp(stderr, "ERROR: " + spec.name + " does not support profiles\n");
+    if (choice.profile && isPath(*choice.profile)) {
+        searchRoot = wide(*choice.profile);
+    } else if (choice.profile && choice.name != "opera") {
+        searchRoot = joined(browserDir, wide(*choice.profile));
+    } else if (choice.profile) {
+        writeAsYtDlp(stderr, "ERROR: " + choice.name + " does not support profiles\n");
     }
     if (!containsFile(searchRoot, L"Cookies")) {
-        throw CookieLoadFailure{"could not find " + spec.name + " cookies database in \"" +
+        throw CookieLoadFailure{"could not find " + choice.name + " cookies database in \"" +
                                 utf8(searchRoot) + "\""};
     }
-    toScreen(options, "Extracted 0 cookies from " + spec.name); // :356
+    toScreen(options, "Extracted 0 cookies from " + choice.name); // :356
     return {};
 }
 
@@ -1470,7 +1470,7 @@ public:
             m_file = utf8(expandPath(wide(*given.file)));
         // An empty --cookies-from-browser is none (`if opts.cookiesfrombrowser:`, __init__.py:395).
         if (given.browser && !given.browser->empty())
-            m_browser = browserSpecification(*given.browser);
+            m_browser = parseBrowserChoice(*given.browser);
         if (const Json *known = scenario.find("browserProfiles"))
             m_knownProfiles = *known;
         m_rewriteSeconds = scenario.num("cookieRewriteSeconds", defaultCookieRewriteSeconds);
@@ -1560,7 +1560,7 @@ private:
 
     std::vector<std::string> m_options;
     std::optional<std::string> m_file;
-    std::optional<BrowserSpecification> m_browser;
+    std::optional<BrowserChoice> m_browser;
     Json m_knownProfiles;
     double m_rewriteSeconds = defaultCookieRewriteSeconds;
     std::optional<CookieJar> m_jar;
@@ -2040,7 +2040,7 @@ int wmain(int argc, wchar_t *wargv[]) {
     refuseUnknownOptions(options);
     // --cookies-from-browser is checked with the other options, before anything is done.
     if (const auto browser = cookieOptionsOf(options).browser; browser && !browser->empty())
-        browserSpecification(*browser);
+        parseBrowserChoice(*browser);
 
     // The version query changes nothing and is not a call of the program's work: not logged.
     if (hasOption(options, "--version")) {
