@@ -57,7 +57,7 @@ private Q_SLOTS:
     }
 
     // Only the failure of a yt-dlp call carries a refusal, and an old yt-dlp is suspected only
-    // where an update may help (or a call that did not finish in time).
+    // where an update may help: not for a time-out of some other tool.
     void adviceOnlyForYtDlpFailures() {
         const auto limited = std::make_exception_ptr(
             YtDlpFailure(YtDlpCall::download, {YtDlpRefusal::sessionLimit, {}},
@@ -67,7 +67,7 @@ private Q_SLOTS:
         const auto outdated = std::make_exception_ptr(YtDlpFailure(
             YtDlpCall::listing, {YtDlpRefusal::outOfDate, {}}, u"yt-dlp failed"_s, u"403"_s));
         QVERIFY(mayBeOutdatedYtDlp(outdated));
-        QVERIFY(mayBeOutdatedYtDlp(
+        QVERIFY(!mayBeOutdatedYtDlp(
             std::make_exception_ptr(TimeoutFailure(u"timed out"_s, std::chrono::microseconds(1)))));
 
         const QString printed = u"ERROR: [youtube] dQw4w9WgXcQ: Video unavailable"_s;

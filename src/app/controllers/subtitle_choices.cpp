@@ -116,6 +116,23 @@ AsyncOperation SubtitleChoices::loadTracks(const QString &link, bool retry) {
     return operation;
 }
 
+namespace {
+
+// The listing's only timed call is yt-dlp's: one that never answers may be too old.
+bool isTimeout(const std::exception_ptr &failure) {
+    if (!failure)
+        return false;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const TimeoutFailure &) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+} // namespace
+
 QCoro::Task<void> SubtitleChoices::runLoad(QString url, quint64 generation,
                                            AsyncOperation operation) {
     const QPointer<SubtitleChoices> self(this);
@@ -154,7 +171,7 @@ QCoro::Task<void> SubtitleChoices::runLoad(QString url, quint64 generation,
     });
     // The error shows at once; a hint that needs yt-dlp's version (a read that can take seconds)
     // joins it once known. Waiters on the load are released after that.
-    if (mayBeOutdatedYtDlp(failure)) {
+    if (mayBeOutdatedYtDlp(failure) || isTimeout(failure)) {
         const std::optional<QString> shown = m_error;
         QCoro::Task<std::optional<QString>> reading = m_tools->oldYtDlpHintNow();
         const std::optional<QString> hint = co_await std::move(reading);

@@ -191,17 +191,8 @@ std::optional<QString> ytDlpAdvice(const std::exception_ptr &failure) {
 }
 
 bool mayBeOutdatedYtDlp(const std::exception_ptr &failure) {
-    if (const std::optional<YtDlpRefusalNote> refusal = ytDlpRefusalOf(failure))
-        return mayBeOutdatedYtDlp(refusal->kind);
-    if (!failure)
-        return false;
-    try {
-        std::rethrow_exception(failure);
-    } catch (const TimeoutFailure &) {
-        return true;
-    } catch (...) {
-        return false;
-    }
+    const std::optional<YtDlpRefusalNote> refusal = ytDlpRefusalOf(failure);
+    return refusal && mayBeOutdatedYtDlp(refusal->kind);
 }
 
 QString adviceFirst(const std::optional<QString> &advice, const QString &text) {

@@ -24,7 +24,7 @@ namespace tessaro {
 [[nodiscard]] std::optional<QString> ytDlpAdvice(const std::exception_ptr &failure);
 
 // A failure after which an old yt-dlp is a likely cause: a yt-dlp call that failed for a reason
-// an update may mend, or a call that did not finish within its time limit.
+// an update may mend.
 [[nodiscard]] bool mayBeOutdatedYtDlp(const std::exception_ptr &failure);
 
 // How a front end shows a failure: the sentence first, then the failure's own text (which keeps
